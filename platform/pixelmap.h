@@ -1,0 +1,31 @@
+// Decoded images: 8-bit ARGB pixels from any PNG colour type and bit depth.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct PixelMap {
+  int width = 0;
+  int height = 0;
+  bool has_alpha = false;  // the file had an alpha channel or tRNS
+  std::vector<std::uint32_t> argb;  // row by row, 0xAARRGGBB
+
+  std::uint32_t Pixel(int x, int y) const {
+    return argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                static_cast<std::size_t>(x)];
+  }
+};
+
+// Decodes a PNG file. Returns nothing for a missing, broken or oversized file.
+// Paths may use "\" as a separator.
+std::optional<PixelMap> LoadPng(const std::string& path);
+std::optional<PixelMap> DecodePng(const std::uint8_t* data, std::size_t size);
+
+// Writes the pixels as an RGB PNG (alpha dropped). False when it cannot.
+bool SavePng(const PixelMap& image, const std::string& path);
+
+}  // namespace platform

@@ -1,0 +1,13 @@
+// The seeded pseudo-random generator the game and the console layer draw from.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+void SeedRandom(std::uint64_t seed);
+
+// A pseudo-random integer in a..b inclusive (a when b < a).
+int Rand(int a, int b);
+
+}  // namespace platform
