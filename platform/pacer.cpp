@@ -8,17 +8,20 @@ void FramePacer::Start(int now) {
 }
 
 int FramePacer::Advance(int now) {
-  next_ += kPeriod;
+  next_ = static_cast<int>(static_cast<unsigned>(next_) + kPeriod);
   carry_ += kRemainder;
   if (carry_ >= 60) {
     carry_ -= 60;
-    next_ += 1;
+    next_ = static_cast<int>(static_cast<unsigned>(next_) + 1);
   }
-  if (next_ < now) {
+  // The clock may wrap around, so the distance is taken in 32-bit modular
+  // arithmetic.
+  const int ahead = static_cast<int>(static_cast<unsigned>(next_) - static_cast<unsigned>(now));
+  if (ahead < 0) {
     next_ = now;
     return 0;
   }
-  return next_ - now;
+  return ahead;
 }
 
 }  // namespace platform

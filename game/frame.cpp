@@ -1,0 +1,63 @@
+#include "game/frame.h"
+
+#include "display/mouse.h"
+#include "game/minecount.h"
+#include "game/rules.h"
+#include "game/screen.h"
+#include "platform/platform.h"
+
+namespace game {
+namespace {
+
+void DrawWhole(console::tilemap& grid, int x, int y) { grid.Draw(x, y, 0, 0, -1, -1); }
+
+}  // namespace
+
+void SetUp() {
+  BoardGrid = console::tilemap::Create(BoardSize, BoardSize);
+  BoardGrid->Fill(0, 0, 9, 0);
+  CoverGrid = console::tilemap::Create(BoardSize, BoardSize);
+  CoverGrid->Fill(EmptyGlyph, 8, 1, 0);
+  BuildScreen();
+  NewRound(MineCount);
+  TipList = MakeTips();
+}
+
+void Frame() {
+  auto& input = platform::Get();
+  if (FrameCount % 512 == 0) ChooseTip();
+  ++FrameCount;
+
+  display::UpdateMouse();
+  const int bx = display::MouseCellX - BoardLeft;
+  const int by = display::MouseCellY - BoardTop;
+
+  UpdateClock();
+
+  const bool on_board = bx >= 0 && bx < BoardSize && by >= 0 && by < BoardSize;
+  if (on_board && RoundLost == 0 && HelpShown == 0) {
+    if (display::MouseLeftReleased == 1) {
+      Uncover(bx, by);
+    } else if (display::MouseRightReleased == 1) {
+      ToggleFlag(bx, by);
+    }
+  }
+
+  MineCountKey();
+  WinTest();
+  HoldClockIfLost();
+  WriteClock();
+  DrawWhole(*FrameGrid, 0, 0);
+
+  if (input.KeyHits(RestartKey) > 0) NewRound(MineCount);
+  const bool banner_on = FrameCount % 80 < 40;
+  if (RoundLost == 1 && banner_on) DrawWhole(*LoseBanner, BoardLeft, 1);
+  if (RoundWon == 1 && banner_on) DrawWhole(*WinBanner, BoardLeft, 1);
+  DrawWhole(*BoardGrid, BoardLeft, BoardTop);
+  DrawWhole(*CoverGrid, BoardLeft, BoardTop);
+
+  if (input.KeyHits(HelpKey) > 0) HelpShown = !HelpShown;
+  if (HelpShown == 1) DrawWhole(*HelpGrid, 10, 15);
+}
+
+}  // namespace game

@@ -1,0 +1,22 @@
+#include "game/minecount.h"
+
+#include <algorithm>
+
+#include "game/rules.h"
+#include "platform/platform.h"
+#include "widgets/dialogs.h"
+
+namespace game {
+
+std::int32_t MinesFromText(const display::text& typed) {
+  return std::clamp(display::TextToInt(typed), 1, BoardSize * BoardSize - 1);
+}
+
+void MineCountKey() {
+  if (platform::Get().KeyHits(MineKey) == 0) return;
+  const display::text typed = widgets::PromptInput(u"# of mines: ", 10, 0);
+  MineCount = MinesFromText(typed);
+  NewRound(MineCount);
+}
+
+}  // namespace game

@@ -1,0 +1,17 @@
+// The M key: asks for the number of mines and starts a round with it.
+#pragma once
+
+#include <cstdint>
+
+#include "display/strings.h"
+
+namespace game {
+
+inline constexpr int MineKey = 77;
+
+// The typed text as a mine count, clamped to 1..1023.
+std::int32_t MinesFromText(const display::text& typed);
+// Handles the key once per frame.
+void MineCountKey();
+
+}  // namespace game

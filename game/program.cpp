@@ -1,0 +1,31 @@
+#include "game/program.h"
+
+#include "display/settings.h"
+#include "game/frame.h"
+#include "platform/platform.h"
+#include "platform/random.h"
+
+namespace game {
+
+void StartUp() {
+  display::InitConsole();
+  platform::SeedRandom(static_cast<std::uint32_t>(platform::Get().Millisecs()));
+  display::OpenConsole(u"data\\graphics.txt", u"?USE_DEFAULT");
+  SetUp();
+}
+
+bool RunFrame() {
+  auto& screen = platform::Get();
+  screen.Clear();
+  Frame();
+  screen.Flip();
+  return !screen.CloseRequested();
+}
+
+void Run() {
+  StartUp();
+  while (RunFrame()) {
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,129 @@
+#include "game/rules.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/random.h"
+
+namespace game {
+namespace {
+
+constexpr std::uint8_t kDigitColors[9] = {0, 45, 28, 41, 42, 15, 10, 26, 2};
+
+void CoverCell(console::tilemap& cover, int x, int y) { cover.SetTile(x, y, EmptyGlyph, 8, 1, 0); }
+
+void OpenCell(console::tilemap& cover, int x, int y) {
+  cover.SetTile(x, y, OpenGlyph, OpenGlyph, OpenGlyph, 1);
+}
+
+std::uint8_t GlyphAt(const console::tilemap& grid, int x, int y) {
+  std::uint8_t glyph = 0, fg = 0, bg = 0;
+  grid.GrabTile(x, y, glyph, fg, bg);
+  return glyph;
+}
+
+}  // namespace
+
+void NewRound(std::int32_t mines) {
+  RoundLost = 0;
+  RoundWon = 0;
+  RevealedCount = 0;
+  CoverGrid->Fill(EmptyGlyph, 8, 1, 0);
+
+  // Each mine takes a cell of its own; callers never ask for more than 1023.
+  std::vector<console::vector> placed;
+  placed.reserve(static_cast<std::size_t>(std::max(mines, 0)));
+  for (std::int32_t m = 0; m < mines; ++m) {
+    console::vector p;
+    do {
+      p = console::vector::Create(platform::Rand(0, BoardSize - 1),
+                                  platform::Rand(0, BoardSize - 1));
+    } while (std::any_of(placed.begin(), placed.end(),
+                         [&](const console::vector& q) { return q.x == p.x && q.y == p.y; }));
+    placed.push_back(p);
+  }
+
+  bool mine[BoardSize][BoardSize] = {};
+  for (const auto& p : placed) mine[p.x][p.y] = true;
+  for (int x = 0; x < BoardSize; ++x) {
+    for (int y = 0; y < BoardSize; ++y) {
+      if (mine[x][y]) {
+        BoardGrid->SetTile(x, y, MineGlyph, 48, 26, 0);
+        continue;
+      }
+      int n = 0;
+      for (int i = -1; i <= 1; ++i) {
+        for (int j = -1; j <= 1; ++j) {
+          const int nx = x + i, ny = y + j;
+          if ((i || j) && nx >= 0 && ny >= 0 && nx < BoardSize && ny < BoardSize && mine[nx][ny])
+            ++n;
+        }
+      }
+      if (n == 0) {
+        BoardGrid->SetTile(x, y, EmptyGlyph, 1, 8, 0);
+      } else {
+        BoardGrid->SetTile(x, y, static_cast<std::uint8_t>('0' + n), kDigitColors[n], 8, 0);
+      }
+    }
+  }
+  RoundStart = platform::Get().Millisecs();
+}
+
+void Uncover(std::int32_t x, std::int32_t y) {
+  auto& cover = *CoverGrid;
+  if (GlyphAt(cover, x, y) == OpenGlyph) return;
+  OpenCell(cover, x, y);
+  ++RevealedCount;
+
+  const std::uint8_t glyph = GlyphAt(*BoardGrid, x, y);
+  if (glyph == EmptyGlyph) {
+    // Count what the fill opens by comparing the cover's glyph plane before
+    // and after, so a cell is never counted twice.
+    const std::size_t plane = static_cast<std::size_t>(cover.tmapw) * cover.tmaph;
+    const std::vector<std::uint8_t> before(cover.tmap.begin(), cover.tmap.begin() + plane);
+    BoardGrid->FloodFill(cover, x, y, OpenGlyph, OpenGlyph, OpenGlyph, 1, 1, 1);
+    for (std::size_t i = 0; i < plane; ++i) {
+      if (before[i] != OpenGlyph && cover.tmap[i] == OpenGlyph) ++RevealedCount;
+    }
+  } else if (glyph == MineGlyph) {
+    RoundLost = 1;
+    FrozenTime = ElapsedTime;
+    for (int cx = 0; cx < BoardSize; ++cx) {
+      for (int cy = 0; cy < BoardSize; ++cy) {
+        if (GlyphAt(*BoardGrid, cx, cy) == MineGlyph) OpenCell(cover, cx, cy);
+      }
+    }
+  }
+}
+
+void ToggleFlag(std::int32_t x, std::int32_t y) {
+  auto& cover = *CoverGrid;
+  const std::uint8_t glyph = GlyphAt(cover, x, y);
+  if (glyph == FlagGlyph) {
+    CoverCell(cover, x, y);
+  } else if (glyph == EmptyGlyph) {
+    cover.SetTile(x, y, FlagGlyph, 10, 1, 0);
+  }
+}
+
+void WinTest() {
+  if (RevealedCount == BoardSize * BoardSize - MineCount && RoundLost == 0) RoundWon = 1;
+}
+
+void UpdateClock() {
+  const std::int32_t now = platform::Get().Millisecs();
+  // The clock wraps around in 32 bits; the difference is taken modulo 2^32.
+  ElapsedTime = static_cast<std::int32_t>(static_cast<std::uint32_t>(now) -
+                                          static_cast<std::uint32_t>(RoundStart));
+  if (RevealedCount == 0) {
+    ElapsedTime = -1;
+    RoundStart = now;
+  }
+}
+
+void HoldClockIfLost() {
+  if (RoundLost == 1) ElapsedTime = FrozenTime;
+}
+
+}  // namespace game

@@ -1,0 +1,91 @@
+#include "game/screen.h"
+
+#include "display/strings.h"
+#include "game/rules.h"
+#include "platform/random.h"
+
+namespace game {
+namespace {
+
+using display::T;
+using display::text;
+
+// Screen colours: 5 text on the frame, 22 the frame, 12 the help window and
+// banners, 29 the tips, 9 transparent.
+constexpr std::uint8_t kText = 5;
+constexpr std::uint8_t kFrame = 22;
+constexpr std::uint8_t kPanel = 12;
+constexpr std::uint8_t kTip = 29;
+constexpr std::uint8_t kClear = 9;
+
+// Screen texts take character 255 as a line break and "@" as a plain glyph.
+void Write(console::tilemap& grid, int x, int y, const text& s, std::uint8_t fg,
+           std::uint8_t bg) {
+  grid.InsertString(x, y, s, fg, bg, 0, 0, 1);
+}
+
+std::shared_ptr<console::tilemap> Banner(const char* message) {
+  auto banner = console::tilemap::Create(32, 1);
+  banner->Fill(0, kText, kPanel, 0);
+  Write(*banner, 0, 0, T(message), kText, kPanel);
+  return banner;
+}
+
+text Tip(const char* first, const char* second = "") {
+  return display::PadRightText(T(first), 32) + char16_t{255} + display::PadRightText(T(second), 32);
+}
+
+}  // namespace
+
+void BuildScreen() {
+  HelpGrid = console::tilemap::Create(16, 8);
+  HelpGrid->Fill(0, kText, kPanel, 0);
+  const char* help[] = {"    ==HELP==    ", nullptr,            "Left click to sh",
+                        "ow a tile. Right", "click to flag it", "Lose by clicking",
+                        "a mine. To win, ", "reveal all else."};
+  for (int row = 0; row < 8; ++row) {
+    if (help[row]) Write(*HelpGrid, 0, row, T(help[row]), kText, kPanel);
+  }
+
+  LoseBanner = Banner("You lose! Press R to start again");
+  WinBanner = Banner("You win! Press R to start again.");
+
+  FrameGrid = console::tilemap::Create(36, 36);
+  FrameGrid->Fill(0, kText, kFrame, 0);
+  FrameGrid->SetTiles(2, 3, 32, 32, 0, kClear, kClear, 0);
+  FrameGrid->SetTiles(0, 0, 36, 3, 0, kClear, kClear, 0);
+  Write(*FrameGrid, 2, 2, T("Time elapsed: "), kText, kClear);
+}
+
+std::vector<text> MakeTips() {
+  return {
+      Tip("Start a new round by pressing R."),
+      Tip("Set the number of stars with M. "),
+      Tip("Flag where you think a mine is  ", "by right clicking there.        "),
+      Tip("*Vornect was written in Quandrix", "by Tarvelmont.                  "),
+      Tip("Did you know? *Vornect is just a", "blatant ripoff of Quiltermoss.  "),
+      Tip("Win by uncovering everything    ", "that's not a star.              "),
+      Tip("You lose if you reveal a star.  "),
+      Tip("You can do it, I believe in you!"),
+  };
+}
+
+void ChooseTip() {
+  const int last = static_cast<int>(TipList.size()) - 1;
+  int i;
+  do {
+    i = platform::Rand(0, last);
+  } while (i == LastTip && last > 0);
+  LastTip = i;
+  Write(*FrameGrid, 2, 0, TipList[static_cast<std::size_t>(i)], kTip, kClear);
+}
+
+text ClockText(std::int32_t elapsed) {
+  if (elapsed < 1) return T("--m --s    ");
+  const std::int32_t seconds = elapsed / 1000;
+  return display::DecText(seconds / 60) + T("m ") + display::DecText(seconds % 60) + T("s    ");
+}
+
+void WriteClock() { Write(*FrameGrid, 16, 2, ClockText(ElapsedTime), kText, kClear); }
+
+}  // namespace game
