@@ -1,0 +1,441 @@
+// The real game driven frame by frame on the headless backend, with the
+// project's own data files, scripted mouse and keys and a fixed seed.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "display/mouse.h"
+#include "display/settings.h"
+#include "game/frame.h"
+#include "game/minecount.h"
+#include "game/program.h"
+#include "game/rules.h"
+#include "game/screen.h"
+#include "platform/headless_backend.h"
+#include "platform/random.h"
+
+namespace {
+
+using platform::HeadlessBackend;
+
+constexpr int kLeft = 1;
+constexpr int kRight = 2;
+
+std::uint8_t Glyph(const console::tilemap& grid, int x, int y) {
+  return grid.tmap[static_cast<std::size_t>(y) * grid.tmapw + x];
+}
+
+std::u16string RowText(const console::tilemap& grid, int x, int y, int n) {
+  std::u16string s;
+  for (int i = 0; i < n; ++i) s += static_cast<char16_t>(Glyph(grid, x + i, y));
+  return s;
+}
+
+int CountGlyph(const console::tilemap& grid, std::uint8_t glyph) {
+  int n = 0;
+  for (int i = 0; i < grid.tmapw * grid.tmaph; ++i) n += grid.tmap[i] == glyph;
+  return n;
+}
+
+class GameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_dir_ = std::filesystem::current_path();
+    std::filesystem::current_path(SOURCE_DIR);
+    auto owned = std::make_unique<HeadlessBackend>();
+    screen_ = owned.get();
+    platform::Install(std::move(owned));
+    platform::SeedRandom(20261216);
+    game::MineCount = 64;
+    game::FrameCount = 0;
+    game::LastTip = -1;
+    game::HelpShown = 0;
+    display::MouseLeftDown = display::MouseRightDown = display::MouseMiddleDown = 0;
+    game::StartUp();
+  }
+  void TearDown() override {
+    platform::Install(nullptr);
+    std::filesystem::current_path(old_dir_);
+  }
+
+  int CellPixels() const { return display::GlyphWidth * display::ConsoleScale; }
+
+  // Points at the middle of a board cell.
+  void PointAt(int bx, int by) {
+    const int cell = CellPixels();
+    screen_->MoveMouse((bx + game::BoardLeft) * cell + cell / 2,
+                       (by + game::BoardTop) * cell + cell / 2);
+  }
+
+  void Frame() { game::RunFrame(); }
+
+  void Click(int bx, int by, int button) {
+    PointAt(bx, by);
+    screen_->Tap(button);
+    Frame();
+  }
+
+  // The first board cell whose board glyph satisfies the test.
+  bool Find(const std::function<bool(std::uint8_t)>& test, int& bx, int& by) {
+    for (by = 0; by < game::BoardSize; ++by)
+      for (bx = 0; bx < game::BoardSize; ++bx)
+        if (test(Glyph(*game::BoardGrid, bx, by))) return true;
+    return false;
+  }
+
+  // Mine cells whose cover is open.
+  int OpenMines() {
+    int n = 0;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x)
+        n += Glyph(*game::BoardGrid, x, y) == game::MineGlyph &&
+             Glyph(*game::CoverGrid, x, y) == game::OpenGlyph;
+    return n;
+  }
+
+  std::u16string ClockShown() { return RowText(*game::FrameGrid, 16, 2, 11); }
+
+  HeadlessBackend* screen_ = nullptr;
+  std::filesystem::path old_dir_;
+};
+
+TEST_F(GameTest, NewRoundPlacesMinesAndDigits) {
+  EXPECT_EQ(CountGlyph(*game::BoardGrid, game::MineGlyph), 64);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const std::uint8_t g = Glyph(*game::BoardGrid, x, y);
+      if (g == game::MineGlyph) continue;
+      int n = 0;
+      for (int i = -1; i <= 1; ++i)
+        for (int j = -1; j <= 1; ++j)
+          if ((i || j) && x + i >= 0 && x + i < 32 && y + j >= 0 && y + j < 32)
+            n += Glyph(*game::BoardGrid, x + i, y + j) == game::MineGlyph;
+      EXPECT_EQ(g, n == 0 ? game::EmptyGlyph : '0' + n) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(CountGlyph(*game::CoverGrid, game::EmptyGlyph), 1024);
+}
+
+TEST_F(GameTest, FirstFrameShowsTipCoveredBoardAndIdleClock) {
+  Frame();
+  EXPECT_GE(game::LastTip, 0);
+  EXPECT_EQ(RowText(*game::FrameGrid, 2, 0, 32),
+            game::TipList[game::LastTip].substr(0, 32));
+  EXPECT_EQ(RowText(*game::FrameGrid, 2, 2, 14), u"Time elapsed: ");
+  EXPECT_EQ(ClockShown(), u"--m --s    ");
+}
+
+TEST_F(GameTest, ClickOnMineLosesAtOnceAndShowsEveryMine) {
+  Frame();
+  int bx, by;
+  ASSERT_TRUE(Find([](std::uint8_t g) { return g == game::MineGlyph; }, bx, by));
+  screen_->SetTime(screen_->Millisecs() + 5000);
+  Click(bx, by, kLeft);
+  EXPECT_EQ(game::RoundLost, 1);
+  EXPECT_EQ(OpenMines(), 64);
+  EXPECT_EQ(ClockShown(), u"--m --s    ");
+  // Nothing else is taken while the round is lost.
+  int sx, sy;
+  ASSERT_TRUE(Find([](std::uint8_t g) { return g != game::MineGlyph; }, sx, sy));
+  Click(sx, sy, kLeft);
+  Click(sx, sy, kRight);
+  EXPECT_EQ(Glyph(*game::CoverGrid, sx, sy), game::EmptyGlyph);
+}
+
+TEST_F(GameTest, EmptyCellOpensItsAreaAndCountsEachCellOnce) {
+  int bx, by;
+  ASSERT_TRUE(Find([](std::uint8_t g) { return g == game::EmptyGlyph; }, bx, by));
+  // A flag inside the area is opened with it.
+  Click(bx, by, kRight);
+  ASSERT_EQ(Glyph(*game::CoverGrid, bx, by), game::FlagGlyph);
+  Click(bx, by, kLeft);
+  const int open = CountGlyph(*game::CoverGrid, game::OpenGlyph);
+  EXPECT_GT(open, 1);
+  EXPECT_EQ(game::RevealedCount, open);
+  EXPECT_EQ(OpenMines(), 0);
+  // Every open empty cell has all its neighbours open.
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x)
+      if (Glyph(*game::CoverGrid, x, y) == game::OpenGlyph &&
+          Glyph(*game::BoardGrid, x, y) == game::EmptyGlyph)
+        for (int i = -1; i <= 1; ++i)
+          for (int j = -1; j <= 1; ++j)
+            if (x + i >= 0 && x + i < 32 && y + j >= 0 && y + j < 32)
+              EXPECT_EQ(Glyph(*game::CoverGrid, x + i, y + j), game::OpenGlyph);
+  // A second click on an open cell changes nothing.
+  Click(bx, by, kLeft);
+  EXPECT_EQ(game::RevealedCount, open);
+}
+
+TEST_F(GameTest, RightClicksThatDoNothing) {
+  int bx, by;
+  ASSERT_TRUE(Find([](std::uint8_t g) { return g >= '1' && g <= '8'; }, bx, by));
+  Click(bx, by, kLeft);
+  Click(bx, by, kRight);  // already open
+  EXPECT_EQ(Glyph(*game::CoverGrid, bx, by), game::OpenGlyph);
+
+  const auto cover_before = game::CoverGrid->tmap;
+  screen_->MoveMouse(1, 1);  // the top band, outside the board
+  screen_->Tap(kRight);
+  Frame();
+  screen_->HitKey(game::HelpKey);
+  Frame();
+  ASSERT_EQ(game::HelpShown, 1);
+  Click(12, 14, kRight);  // under the help window
+  Click(0, 0, kRight);    // anywhere on the board while help shows
+  EXPECT_EQ(game::CoverGrid->tmap, cover_before);
+}
+
+TEST_F(GameTest, BothButtonsInOneFrameUncoverWithoutFlagging) {
+  int bx, by;
+  ASSERT_TRUE(Find([](std::uint8_t g) { return g >= '1' && g <= '8'; }, bx, by));
+  PointAt(bx, by);
+  screen_->Tap(kLeft);
+  screen_->Tap(kRight);
+  Frame();
+  EXPECT_EQ(Glyph(*game::CoverGrid, bx, by), game::OpenGlyph);
+  EXPECT_EQ(game::RevealedCount, 1);
+}
+
+TEST_F(GameTest, SlowClickOverSeveralFramesActsOnRelease) {
+  int bx, by;
+  ASSERT_TRUE(Find([](std::uint8_t g) { return g >= '1' && g <= '8'; }, bx, by));
+  PointAt(bx, by);
+  screen_->SetButton(kRight, true);
+  for (int i = 0; i < 4; ++i) Frame();
+  EXPECT_EQ(Glyph(*game::CoverGrid, bx, by), game::EmptyGlyph);
+  screen_->SetButton(kRight, false);
+  Frame();
+  EXPECT_EQ(Glyph(*game::CoverGrid, bx, by), game::FlagGlyph);
+  Frame();
+  EXPECT_EQ(Glyph(*game::CoverGrid, bx, by), game::FlagGlyph);
+}
+
+TEST_F(GameTest, LastFreeCellWinsAndAMineAfterwardsAlsoLoses) {
+  game::MineCount = 1023;
+  game::NewRound(game::MineCount);
+  int bx, by;
+  ASSERT_TRUE(Find([](std::uint8_t g) { return g != game::MineGlyph; }, bx, by));
+  EXPECT_GE(Glyph(*game::BoardGrid, bx, by), '3');
+  Click(bx, by, kLeft);
+  EXPECT_EQ(game::RoundWon, 1);
+  EXPECT_EQ(game::RoundLost, 0);
+
+  int mx, my;
+  ASSERT_TRUE(Find([](std::uint8_t g) { return g == game::MineGlyph; }, mx, my));
+  // Run to the first frame of a blink period, so both banners are due.
+  while (game::FrameCount % 80 != 79) Frame();
+  Click(mx, my, kLeft);
+  EXPECT_EQ(game::RoundWon, 1);
+  EXPECT_EQ(game::RoundLost, 1);
+
+  // The win banner is drawn over the lose banner.
+  const int cell = CellPixels();
+  std::vector<std::uint32_t> shown;
+  for (int y = cell; y < 2 * cell; ++y)
+    for (int x = 2 * cell; x < 34 * cell; ++x) shown.push_back(screen_->PixelAt(x, y));
+  screen_->Clear();
+  game::WinBanner->Draw(2, 1, 0, 0, -1, -1);
+  std::vector<std::uint32_t> win;
+  for (int y = cell; y < 2 * cell; ++y)
+    for (int x = 2 * cell; x < 34 * cell; ++x) win.push_back(screen_->PixelAt(x, y));
+  EXPECT_EQ(shown, win);
+}
+
+TEST_F(GameTest, BannersBlinkFortyFramesOnAndFortyOff) {
+  int bx, by;
+  ASSERT_TRUE(Find([](std::uint8_t g) { return g == game::MineGlyph; }, bx, by));
+  Click(bx, by, kLeft);
+  ASSERT_EQ(game::RoundLost, 1);
+  const int cell = CellPixels();
+  // Column 2 of row 1 holds the banner's "Y" while it shows, and the blank
+  // padding of a tip's second line otherwise; the banner's background is
+  // painted, the tip's is not.
+  const auto banner_bg = [&] {
+    return screen_->PixelAt(2 * cell, cell + cell - 1) != 0;
+  };
+  for (int i = 0; i < 200; ++i) {
+    Frame();
+    EXPECT_EQ(banner_bg(), game::FrameCount % 80 < 40) << game::FrameCount;
+  }
+}
+
+TEST_F(GameTest, RestartShowsOldClockForOneFrameAndNewBoard) {
+  int bx, by;
+  ASSERT_TRUE(Find([](std::uint8_t g) { return g >= '1' && g <= '8'; }, bx, by));
+  Click(bx, by, kLeft);
+  screen_->SetTime(screen_->Millisecs() + 75500);
+  screen_->HitKey(game::RestartKey);
+  Frame();
+  EXPECT_EQ(ClockShown().substr(0, 7), u"1m 15s ");
+  EXPECT_EQ(CountGlyph(*game::CoverGrid, game::EmptyGlyph), 1024);
+  Frame();
+  EXPECT_EQ(ClockShown(), u"--m --s    ");
+}
+
+TEST_F(GameTest, TipsChangeEvery512FramesNeverRepeating) {
+  int last = -1;
+  bool seen[8] = {};
+  for (int n = 0; n < 64; ++n) {
+    game::FrameCount = n * 512;
+    Frame();
+    EXPECT_NE(game::LastTip, last);
+    last = game::LastTip;
+    seen[last] = true;
+    EXPECT_EQ(RowText(*game::FrameGrid, 2, 1, 32), game::TipList[last].substr(33, 32));
+  }
+  for (bool s : seen) EXPECT_TRUE(s);
+}
+
+TEST_F(GameTest, HelpToggledByF1) {
+  screen_->HitKey(game::HelpKey);
+  Frame();
+  EXPECT_EQ(game::HelpShown, 1);
+  screen_->HitKey(game::HelpKey, 2);  // any number of hits acts once
+  Frame();
+  EXPECT_EQ(game::HelpShown, 0);
+}
+
+TEST(ClockText, MinutesAndSeconds) {
+  const struct {
+    std::int32_t ms;
+    const char16_t* text;
+  } cases[] = {
+      {-1, u"--m --s    "},       {0, u"--m --s    "},         {1, u"0m 0s    "},
+      {75500, u"1m 15s    "},     {3599999, u"59m 59s    "}, {3600000, u"60m 0s    "},
+      {3723000, u"62m 3s    "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(game::ClockText(c.ms), c.text) << c.ms;
+}
+
+TEST(MineCountText, ClampedAndConverted) {
+  const struct {
+    const char16_t* typed;
+    std::int32_t mines;
+  } cases[] = {{u"", 1},     {u"abc", 1},  {u"0", 1},    {u"5000", 1023},
+               {u"12ab", 12}, {u"$10", 16}, {u"%11", 3}, {u"+12", 12}};
+  for (const auto& c : cases) EXPECT_EQ(game::MinesFromText(c.typed), c.mines);
+}
+
+// Types the text into the prompt one character per frame, then Enter.
+class PromptScript {
+ public:
+  PromptScript(HeadlessBackend& screen, std::u16string text) : text_(std::move(text)) {
+    screen.on_flip = [this](HeadlessBackend& s) { Step(s); };
+  }
+  int frames = 0;
+
+ private:
+  void Step(HeadlessBackend& s) {
+    ++frames;
+    if (pos_ < text_.size()) {
+      s.TypeChar(text_[pos_++]);
+    } else if (!done_) {
+      done_ = true;
+      s.PressKey(13, 13);
+    }
+  }
+  std::u16string text_;
+  std::size_t pos_ = 0;
+  bool done_ = false;
+};
+
+TEST_F(GameTest, MineKeyPromptsAndStartsRound) {
+  const struct {
+    const char16_t* typed;
+    std::int32_t mines;
+  } cases[] = {{u"", 1}, {u"0", 1}, {u"5000", 1023}, {u"12ab", 12}, {u"$10", 16},
+               {u"%11", 3}, {u"+12", 12}, {u"-7", 7}, {u"1 0", 10}};
+  for (const auto& c : cases) {
+    PromptScript script(*screen_, c.typed);
+    screen_->PressKey(game::MineKey, 'm');  // its character must not be typed
+    Frame();
+    screen_->on_flip = nullptr;
+    EXPECT_EQ(game::MineCount, c.mines);
+    EXPECT_EQ(CountGlyph(*game::BoardGrid, game::MineGlyph), c.mines);
+  }
+}
+
+TEST_F(GameTest, PromptBackspaceAndLostKeys) {
+  screen_->on_flip = [step = 0](HeadlessBackend& s) mutable {
+    switch (step++) {
+      case 0: s.TypeChar('9'); s.TypeChar('9'); break;  // one character per frame
+      case 2: s.PressKey(8, 8); break;
+      case 3: s.HitKey(game::RestartKey); s.HitKey(game::HelpKey); break;
+      case 4: s.TypeChar('7'); break;
+      case 5: s.PressKey(13, 13); break;
+      default: break;
+    }
+  };
+  screen_->PressKey(game::MineKey, 'm');
+  Frame();
+  screen_->on_flip = nullptr;
+  EXPECT_EQ(game::MineCount, 97);
+  Frame();
+  EXPECT_EQ(game::HelpShown, 0);
+}
+
+TEST_F(GameTest, ClickAndMineKeyInOneFrameApplyTheClickFirst) {
+  int bx, by;
+  ASSERT_TRUE(Find([](std::uint8_t g) { return g >= '1' && g <= '8'; }, bx, by));
+  int revealed_in_prompt = -1;
+  screen_->on_flip = [&](HeadlessBackend& s) {
+    revealed_in_prompt = game::RevealedCount;
+    s.TypeChar('5');
+    s.PressKey(13, 13);
+  };
+  PointAt(bx, by);
+  screen_->Tap(kLeft);
+  screen_->PressKey(game::MineKey, 'm');
+  Frame();
+  screen_->on_flip = nullptr;
+  EXPECT_EQ(revealed_in_prompt, 1);
+  EXPECT_EQ(game::MineCount, 5);
+  EXPECT_EQ(game::RevealedCount, 0);
+}
+
+TEST_F(GameTest, ScreenshotsOfWonAndLostBoards) {
+  const auto dir = std::filesystem::path(BUILD_DIR) / "screenshots";
+  std::filesystem::create_directories(dir);
+  // A lost round after some play.
+  int bx, by;
+  ASSERT_TRUE(Find([](std::uint8_t g) { return g == game::EmptyGlyph; }, bx, by));
+  Click(bx, by, kLeft);
+  int fx, fy;
+  ASSERT_TRUE(Find([](std::uint8_t g) { return g == game::MineGlyph; }, fx, fy));
+  Click(fx, fy, kRight);
+  for (int y = 0, flags = 0; y < 32 && flags < 6; ++y)
+    for (int x = 0; x < 32 && flags < 6; ++x)
+      if (Glyph(*game::BoardGrid, x, y) == game::MineGlyph &&
+          Glyph(*game::CoverGrid, x, y) == game::EmptyGlyph && (x + y) % 3 == 0) {
+        Click(x, y, kRight);
+        ++flags;
+      }
+  int mx, my;
+  ASSERT_TRUE(Find([](std::uint8_t g) { return g == game::MineGlyph; }, mx, my));
+  while (game::FrameCount % 80 != 79) Frame();
+  Click(mx, my, kLeft);
+  EXPECT_TRUE(screen_->SaveScreenshot((dir / "lost.png").string()));
+
+  game::MineCount = 40;
+  screen_->HitKey(game::RestartKey);
+  Frame();
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x)
+      if (Glyph(*game::BoardGrid, x, y) != game::MineGlyph &&
+          Glyph(*game::CoverGrid, x, y) != game::OpenGlyph)
+        Click(x, y, kLeft);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x)
+      if ((x * 7 + y) % 5 == 0 && Glyph(*game::CoverGrid, x, y) == game::EmptyGlyph)
+        Click(x, y, kRight);
+  ASSERT_EQ(game::RoundWon, 1);
+  while (game::FrameCount % 80 != 79) Frame();
+  Frame();
+  EXPECT_TRUE(screen_->SaveScreenshot((dir / "won.png").string()));
+}
+
+}  // namespace

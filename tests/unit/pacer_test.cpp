@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include "platform/pacer.h"
+
+namespace {
+
+TEST(FramePacer, SixtyFramesTakeExactlyOneSecond) {
+  platform::FramePacer pacer;
+  int now = 5000;
+  pacer.Start(now);
+  int sixteen = 0, seventeen = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    const int wait = pacer.Advance(now);
+    (wait == 16 ? sixteen : seventeen) += 1;
+    now += wait;
+  }
+  EXPECT_EQ(now, 6000);
+  EXPECT_EQ(sixteen, 20);
+  EXPECT_EQ(seventeen, 40);
+}
+
+TEST(FramePacer, LateFrameRestartsScheduleInsteadOfCatchingUp) {
+  platform::FramePacer pacer;
+  pacer.Start(0);
+  EXPECT_EQ(pacer.Advance(100), 0);  // due at 16, already past
+  EXPECT_EQ(pacer.Advance(100), 16);  // the schedule counts from 100 now
+  EXPECT_EQ(pacer.Advance(110), 22);
+}
+
+TEST(FramePacer, WorksAcrossClockWrapAround) {
+  platform::FramePacer pacer;
+  int now = 2147483647 - 5;
+  pacer.Start(now);
+  const int wait = pacer.Advance(now);
+  EXPECT_EQ(wait, 16);
+}
+
+}  // namespace
