@@ -23,8 +23,9 @@ TEST(FramePacer, LateFrameRestartsScheduleInsteadOfCatchingUp) {
   platform::FramePacer pacer;
   pacer.Start(0);
   EXPECT_EQ(pacer.Advance(100), 0);  // due at 16, already past
-  EXPECT_EQ(pacer.Advance(100), 16);  // the schedule counts from 100 now
-  EXPECT_EQ(pacer.Advance(110), 22);
+  // The schedule counts from 100 now; the spread milliseconds go on.
+  EXPECT_EQ(pacer.Advance(100), 17);
+  EXPECT_EQ(pacer.Advance(110), 24);
 }
 
 TEST(FramePacer, WorksAcrossClockWrapAround) {
