@@ -1,0 +1,48 @@
+#include "display/mouse.h"
+
+#include "display/settings.h"
+#include "platform/platform.h"
+
+namespace display {
+namespace {
+
+// Pixel to cell, truncating toward zero like the pointer's own division.
+// Before a tileset is loaded (or with a scale of 0) there is no cell size,
+// and every pixel counts as cell 0 rather than dividing by zero.
+std::int32_t CellOf(int pixel, int glyph, int scale) {
+  if (glyph == 0 || scale == 0) return 0;
+  return pixel / glyph / scale;
+}
+
+// Down now, or released since the last call. A press and release that both
+// fall between two calls (a touchpad tap) still count as a release.
+void UpdateButton(platform::Backend& backend, int button, std::int32_t& down,
+                  std::int32_t& released) {
+  const std::int32_t before = down;
+  down = backend.MouseDown(button) ? 1 : 0;
+  const bool edge = before > down;
+  const bool tapped = backend.ReleaseCount(button) > 0;
+  released = (edge || tapped) ? 1 : 0;
+}
+
+}  // namespace
+
+void UpdateMouse() {
+  platform::Backend& backend = platform::Get();
+  MouseCellX = CellOf(backend.MouseX(), GlyphWidth, ConsoleScale);
+  MouseCellY = CellOf(backend.MouseY(), GlyphHeight, ConsoleScale);
+  UpdateButton(backend, 1, MouseLeftDown, MouseLeftReleased);
+  UpdateButton(backend, 2, MouseRightDown, MouseRightReleased);
+  UpdateButton(backend, 3, MouseMiddleDown, MouseMiddleReleased);
+}
+
+int MouseInCells(int x, int y, int w, int h) {
+  // In 64 bits, so a rectangle reaching past the integer range still tests.
+  const long long cx = MouseCellX, cy = MouseCellY;
+  return (x <= cx && cx < static_cast<long long>(x) + w && y <= cy &&
+          cy < static_cast<long long>(y) + h)
+             ? 1
+             : 0;
+}
+
+}  // namespace display

@@ -1,0 +1,127 @@
+#include "display/settings.h"
+
+#include <cstddef>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+#include "display/tileset.h"
+#include "display/tokenizer.h"
+#include "platform/files.h"
+
+namespace display {
+namespace {
+
+[[noreturn]] void Fail(const text& message) { throw FatalError(ToBytes(message)); }
+
+// Reads a whole file as bytes; nothing when it cannot be opened.
+bool ReadBytes(const text& path, std::string& out) {
+  std::ifstream in(platform::NativePath(ToBytes(path)), std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+// One line from `pos`: up to a line feed or a zero byte, which is consumed,
+// with carriage returns dropped wherever they stand.
+text NextLine(const std::string& bytes, std::size_t& pos) {
+  text line;
+  while (pos < bytes.size()) {
+    const auto c = static_cast<unsigned char>(bytes[pos++]);
+    if (c == '\n' || c == 0) break;
+    if (c != '\r') line.push_back(c);
+  }
+  return line;
+}
+
+void ApplySetting(const text& keyword, const text& where) {
+  const text key = LowerText(keyword);
+  text* path_target = nullptr;
+  std::int32_t* int_target = nullptr;
+  if (key == u"width") {
+    int_target = &ConsoleColumns;
+  } else if (key == u"height") {
+    int_target = &ConsoleRows;
+  } else if (key == u"scale") {
+    int_target = &ConsoleScale;
+  } else if (key == u"tileset") {
+    path_target = &TilesetPath;
+  } else if (key == u"pallet") {
+    path_target = &PalettePath;
+  } else if (key == u"title") {
+    path_target = &ConsoleTitle;
+  } else {
+    Fail(u"Unrecognized keyword '" + keyword + u"' " + where);
+  }
+  // The count is checked before anything is stored, so a faulty line leaves
+  // the settings as they were.
+  if (TokenCount != 1) Fail(u"Incorrect number of arguments " + where);
+  if (int_target != nullptr) {
+    *int_target = TextToInt(TokenWords[0]);
+  } else {
+    *path_target = TokenWords[0];
+  }
+}
+
+}  // namespace
+
+void InitConsole() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  InitTokenizer();
+  Palette.assign(768, 0);
+  OkLabels = {u"Ok"};
+  YesNoLabels = {u"Yes", u"No"};
+}
+
+void ReadDisplaySettings(const text& path) {
+  InitConsole();
+  std::string bytes;
+  if (!ReadBytes(path, bytes)) Fail(u"Failed to read " + path);
+
+  std::size_t pos = 0;
+  std::int64_t n = 0;
+  // The end test follows each line, so an empty file still reads one line.
+  do {
+    ++n;
+    const text line = NextLine(bytes, pos);
+    if (line.size() < 4 || line.compare(0, 2, u"//") == 0) continue;
+    const text where = u"on line " + DecText(n) + u" of " + path;
+    ApplySetting(TokenizeLine(line, where), where);
+  } while (pos < bytes.size());
+  SettingsLoaded = 1;
+}
+
+void OpenConsole(const text& path, const text& title) {
+  InitConsole();
+  if (platform::IsFile(ToBytes(path))) {
+    ReadDisplaySettings(path);
+  } else if (SettingsLoaded == 0) {
+    Fail(u"Failed to read " + path);
+  }
+  const text& caption = title == u"?USE_DEFAULT" ? ConsoleTitle : title;
+
+  LoadTileset(u"?USE_DEAFULT");
+  LoadPalette(u"?USE_DEAFULT");
+
+  // Worked out in 64 bits: a size that does not fit a window is reported
+  // instead of wrapping around.
+  const std::int64_t width = std::int64_t{ConsoleColumns} * GlyphWidth * ConsoleScale;
+  const std::int64_t height = std::int64_t{ConsoleRows} * GlyphHeight * ConsoleScale;
+  const text size = DecText(width) + u" x " + DecText(height);
+  constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+  if (width <= 0 || height <= 0 || width > kMax || height > kMax) {
+    Fail(u"Failed to open a window of " + size + u" pixels");
+  }
+  WindowWidth = static_cast<std::int32_t>(width);
+  WindowHeight = static_cast<std::int32_t>(height);
+  AppTitle = caption;
+  try {
+    platform::Get().OpenWindow(WindowWidth, WindowHeight, ToBytes(AppTitle));
+  } catch (const platform::WindowError& e) {
+    Fail(u"Failed to open a window of " + size + u" pixels: " + FromBytes(e.what()));
+  }
+}
+
+}  // namespace display
