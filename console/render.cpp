@@ -1,0 +1,167 @@
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "console/tilemap.h"
+#include "display/settings.h"
+#include "display/tileset.h"
+#include "platform/platform.h"
+#include "platform/random.h"
+
+namespace console {
+namespace {
+
+std::int32_t WrapAdd(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+}  // namespace
+
+std::int32_t tilemap::Draw(std::int32_t x, std::int32_t y, std::int32_t sx, std::int32_t sy,
+                           std::int32_t w, std::int32_t h) {
+  auto& gfx = platform::Get();
+  const std::int32_t scale = display::ConsoleScale;
+  gfx.SetScale(scale, scale);
+
+  if (w == -1) w = tmapw;
+  if (h == -1) h = tmaph;
+  w = std::min(w, tmapw);
+  h = std::min(h, tmaph);
+
+  const std::int64_t cell_w = std::int64_t{display::GlyphWidth} * scale;
+  const std::int64_t cell_h = std::int64_t{display::GlyphHeight} * scale;
+  const std::int64_t x0 = x * cell_w;
+  const std::int64_t y0 = y * cell_h;
+
+  // Keep the region inside the grid so that every buffer cell has a source.
+  std::int64_t left = std::max(sx, 0);
+  std::int64_t top = std::max(sy, 0);
+  left = std::min<std::int64_t>(left, std::int64_t{tmapw} - w);
+  top = std::min<std::int64_t>(top, std::int64_t{tmaph} - h);
+
+  // Particles are stamped into a copy of the region, never into the grid.
+  const std::size_t vw = static_cast<std::size_t>(std::max(w, 0));
+  const std::size_t vh = static_cast<std::size_t>(std::max(h, 0));
+  const std::size_t vplane = vw * vh;
+  const std::size_t plane = static_cast<std::size_t>(tmapw) * static_cast<std::size_t>(tmaph);
+  std::vector<std::uint8_t> view(vplane * 3);
+  for (std::size_t i = 0; i < vw; ++i) {
+    for (std::size_t j = 0; j < vh; ++j) {
+      const std::size_t src = (static_cast<std::size_t>(top) + j) * static_cast<std::size_t>(tmapw) +
+                              static_cast<std::size_t>(left) + i;
+      const std::size_t dst = j * vw + i;
+      for (std::size_t k = 0; k < 3; ++k) view[k * vplane + dst] = tmap[k * plane + src];
+    }
+  }
+
+  const std::int64_t now = drawtime;
+  const double right = static_cast<double>(left + w);
+  const double bottom = static_cast<double>(top + h);
+  for (auto it = tplist.begin(); it != tplist.end();) {
+    tparticle& p = **it;
+    // A particle outside the drawn region waits there, neither moved nor aged.
+    const bool in_view = p.x >= static_cast<double>(left) && p.y >= static_cast<double>(top) &&
+                         p.x < right && p.y < bottom;
+    if (!in_view) {
+      ++it;
+      continue;
+    }
+    const std::int64_t rate = p.blinkrate;
+    const bool visible = rate == 0 || (now % rate) * 2 < rate;
+    if (visible) {
+      const std::size_t cell =
+          static_cast<std::size_t>(static_cast<std::int64_t>(p.y) - top) * vw +
+          static_cast<std::size_t>(static_cast<std::int64_t>(p.x) - left);
+      if (p.char_ != 255) view[cell] = p.char_;
+      if (p.color != 255) view[vplane + cell] = p.color;
+      if (p.bgcolor != 255) view[2 * vplane + cell] = p.bgcolor;
+    }
+    if (p.life >= 0) --p.life;
+    p.x += p.xv;
+    p.y += p.yv;
+    if (p.life == 0) {
+      it = tplist.erase(it);
+    } else {
+      ++it;
+    }
+  }
+
+  const auto paintable = [this](std::uint8_t c) { return c != 255 && c != transparentcolor; };
+  for (std::size_t i = 0; i < vw; ++i) {
+    for (std::size_t j = 0; j < vh; ++j) {
+      const std::size_t cell = j * vw + i;
+      const std::uint8_t g = view[cell];
+      const std::uint8_t f = view[vplane + cell];
+      const std::uint8_t b = view[2 * vplane + cell];
+      const int px = static_cast<int>(x0 + static_cast<std::int64_t>(i) * cell_w);
+      const int py = static_cast<int>(y0 + static_cast<std::int64_t>(j) * cell_h);
+      if (b == f) {
+        // One colour for both shapes: a plain block, whatever the glyph.
+        if (paintable(f)) {
+          display::SetPaletteColor(f);
+          gfx.FillRect(px, py, display::GlyphWidth, display::GlyphHeight);
+        }
+        continue;
+      }
+      if (paintable(b) && display::TilesetBg) {
+        display::SetPaletteColor(b);
+        gfx.DrawFrame(*display::TilesetBg, g, px, py);
+      }
+      if (paintable(f) && display::TilesetFg) {
+        display::SetPaletteColor(f);
+        gfx.DrawFrame(*display::TilesetFg, g, px, py);
+      }
+    }
+  }
+
+  drawtime = WrapAdd(drawtime, 1);
+  gfx.SetScale(1, 1);
+  return 0;
+}
+
+std::shared_ptr<tparticle> tilemap::AddParticle(float x, float y, float xv, float yv,
+                                                std::int32_t blinkrate, std::int32_t life,
+                                                std::uint8_t chr, std::uint8_t color,
+                                                std::uint8_t bgcolor) {
+  auto p = std::make_shared<tparticle>();
+  p->x = x;
+  p->y = y;
+  p->xv = xv;
+  p->yv = yv;
+  p->blinkrate = blinkrate;
+  p->life = life;
+  p->char_ = chr;
+  p->color = color;
+  p->bgcolor = bgcolor;
+  tplist.push_back(p);
+  return p;
+}
+
+std::int32_t tilemap::ClearParticles() {
+  tplist.clear();
+  return 0;
+}
+
+std::int32_t DrawScanlines() {
+  auto& gfx = platform::Get();
+  // A rare zero draw picks a new phase; the periodic rows then drift down
+  // by one or two rows per call.
+  const int r = platform::Rand(0, 9500);
+  if (r == 0 || ScanlinePhase == 0) ScanlinePhase = platform::Rand(1, 78);
+  ScanlinePhase = WrapAdd(ScanlinePhase, platform::Rand(1, 2));
+
+  const int width = gfx.WindowWidth();
+  const int height = gfx.WindowHeight();
+  for (int y = 0; y < height; ++y) {
+    const int a = platform::Rand(0, 227);
+    const bool black =
+        a == 0 || (platform::Rand(0, 2) == 0 && y % platform::Rand(24, 25) == ScanlinePhase);
+    if (black) {
+      gfx.SetColor(0, 0, 0);
+      gfx.DrawLine(0, y, width - 1, y);
+    }
+  }
+  return 0;
+}
+
+}  // namespace console

@@ -1,0 +1,229 @@
+#include "console/tilemap.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "display/strings.h"
+
+namespace console {
+namespace {
+
+// Index of (x, y) inside one plane, or nothing outside the grid. Coordinates
+// arrive as 64-bit so that offsets added by callers never wrap.
+std::optional<std::size_t> CellIndex(const tilemap& m, std::int64_t x, std::int64_t y) {
+  if (x < 0 || y < 0 || x >= m.tmapw || y >= m.tmaph) return std::nullopt;
+  return static_cast<std::size_t>(y) * static_cast<std::size_t>(m.tmapw) +
+         static_cast<std::size_t>(x);
+}
+
+std::size_t PlaneSize(const tilemap& m) {
+  if (m.tmapw <= 0 || m.tmaph <= 0) return 0;
+  return static_cast<std::size_t>(m.tmapw) * static_cast<std::size_t>(m.tmaph);
+}
+
+// 255 means "leave this plane alone" unless the write is forced; wider values
+// are compared whole and stored as their low 8 bits.
+void Store(std::uint8_t& cell, std::int32_t value, std::int32_t force) {
+  if (value != 255 || force != 0) cell = static_cast<std::uint8_t>(value);
+}
+
+bool Put(tilemap& m, std::int64_t x, std::int64_t y, std::uint8_t glyph, std::uint8_t fg,
+         std::uint8_t bg, std::int32_t force) {
+  const auto idx = CellIndex(m, x, y);
+  if (!idx) return false;
+  const std::size_t plane = PlaneSize(m);
+  Store(m.tmap[*idx], glyph, force);
+  Store(m.tmap[plane + *idx], fg, force);
+  Store(m.tmap[2 * plane + *idx], bg, force);
+  return true;
+}
+
+void Grab(const tilemap& m, std::int64_t x, std::int64_t y, std::uint8_t& glyph,
+          std::uint8_t& fg, std::uint8_t& bg) {
+  const auto idx = CellIndex(m, x, y);
+  if (!idx) return;
+  const std::size_t plane = PlaneSize(m);
+  glyph = m.tmap[*idx];
+  fg = m.tmap[plane + *idx];
+  bg = m.tmap[2 * plane + *idx];
+}
+
+bool Separate(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, std::int64_t dx,
+              std::int64_t dy) {
+  return (dx > x && dx - x > w) || (x > dx && x - dx > w) || (dy > y && dy - y > h) ||
+         (y > dy && y - dy > h);
+}
+
+}  // namespace
+
+std::shared_ptr<tilemap> tilemap::Create(std::int32_t w, std::int32_t h) {
+  auto m = std::make_shared<tilemap>();
+  // A negative size would make the plane arithmetic meaningless; it holds no cells.
+  m->tmapw = std::max(w, 0);
+  m->tmaph = std::max(h, 0);
+  m->tmap.assign(PlaneSize(*m) * 3, 0);
+  m->transparentcolor = DefaultTransparentColor;
+  return m;
+}
+
+std::int32_t tilemap::CopyRect(tilemap& src, std::int32_t x, std::int32_t y, std::int32_t w,
+                               std::int32_t h, tilemap& dst, std::int32_t dx, std::int32_t dy,
+                               std::int32_t force) {
+  if (&src == &dst && !Separate(x, y, w, h, dx, dy)) {
+    // Overlapping rectangles in one grid: take a snapshot first so that no
+    // cell is read after it has been written.
+    auto tmp = Create(w, h);
+    CopyRect(src, x, y, w, h, *tmp, 0, 0, force);
+    CopyRect(*tmp, 0, 0, w, h, dst, dx, dy, force);
+    return 0;
+  }
+  // Read once outside the loop: a source cell outside src repeats the last
+  // values read.
+  std::uint8_t glyph = 0, fg = 0, bg = 0;
+  for (std::int64_t i = 0; i < w; ++i) {
+    for (std::int64_t j = 0; j < h; ++j) {
+      Grab(src, std::int64_t{x} + i, std::int64_t{y} + j, glyph, fg, bg);
+      Put(dst, std::int64_t{dx} + i, std::int64_t{dy} + j, glyph, fg, bg, force);
+    }
+  }
+  return 0;
+}
+
+std::int32_t tilemap::InsertCharTable(std::int32_t x, std::int32_t y) {
+  for (int i = 0; i < 256; ++i) {
+    Put(*this, std::int64_t{x} + i % 16, std::int64_t{y} + i / 16, static_cast<std::uint8_t>(i),
+        255, 255, 0);
+  }
+  return 0;
+}
+
+std::int32_t tilemap::InsertColorTable(std::int32_t x, std::int32_t y) {
+  for (int i = 0; i < 256; ++i) {
+    Put(*this, std::int64_t{x} + i % 16, std::int64_t{y} + i / 16, 0, 255,
+        static_cast<std::uint8_t>(i), 0);
+  }
+  return 0;
+}
+
+std::int32_t tilemap::InsertMapImage(tilemap& src, std::int32_t x, std::int32_t y,
+                                     std::int32_t force) {
+  return CopyRect(src, 0, 0, src.tmapw, src.tmaph, *this, x, y, force);
+}
+
+std::int32_t tilemap::Fill(std::int32_t glyph, std::int32_t fg, std::int32_t bg,
+                           std::int32_t force) {
+  if (glyph == 255 && fg == 255 && bg == 255 && force == 0) return 0;
+  const std::size_t plane = PlaneSize(*this);
+  for (std::size_t k = 0; k < plane; ++k) {
+    Store(tmap[k], glyph, force);
+    Store(tmap[plane + k], fg, force);
+    Store(tmap[2 * plane + k], bg, force);
+  }
+  return 1;
+}
+
+std::int32_t tilemap::FillColor(std::int32_t fg, std::int32_t bg, std::int32_t force) {
+  if (fg == 255 && bg == 255 && force == 0) return 0;
+  const std::size_t plane = PlaneSize(*this);
+  for (std::size_t k = 0; k < plane; ++k) {
+    Store(tmap[plane + k], fg, force);
+    Store(tmap[2 * plane + k], bg, force);
+  }
+  return 1;
+}
+
+std::shared_ptr<tilemap> tilemap::Copy() const {
+  auto m = std::make_shared<tilemap>();
+  m->drawtime = drawtime;
+  m->tmapw = tmapw;
+  m->tmaph = tmaph;
+  m->tmap = tmap;
+  m->transparentcolor = transparentcolor;
+  for (const auto& p : tplist) m->tplist.push_back(std::make_shared<tparticle>(*p));
+  return m;
+}
+
+std::int32_t tilemap::GrabTile(std::int32_t x, std::int32_t y, std::uint8_t& glyph,
+                               std::uint8_t& fg, std::uint8_t& bg) const {
+  Grab(*this, x, y, glyph, fg, bg);
+  return 0;
+}
+
+std::int32_t tilemap::GrabTileInt(std::int32_t x, std::int32_t y, std::int32_t& glyph,
+                                  std::int32_t& fg, std::int32_t& bg) const {
+  if (!CellIndex(*this, x, y)) return 0;
+  std::uint8_t g = 0, f = 0, b = 0;
+  Grab(*this, x, y, g, f, b);
+  glyph = g;
+  fg = f;
+  bg = b;
+  return 0;
+}
+
+std::int32_t tilemap::SetTile(std::int32_t x, std::int32_t y, std::uint8_t glyph,
+                              std::uint8_t fg, std::uint8_t bg, std::int32_t force) {
+  return Put(*this, x, y, glyph, fg, bg, force) ? 1 : 0;
+}
+
+std::int32_t tilemap::SetTiles(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
+                               std::uint8_t glyph, std::uint8_t fg, std::uint8_t bg,
+                               std::int32_t force) {
+  // Cells outside the grid would be dropped one by one; clipping first gives
+  // the same cells without walking a huge rectangle.
+  const std::int64_t x0 = std::max<std::int64_t>(x, 0);
+  const std::int64_t y0 = std::max<std::int64_t>(y, 0);
+  const std::int64_t x1 = std::min<std::int64_t>(std::int64_t{x} + w, tmapw);
+  const std::int64_t y1 = std::min<std::int64_t>(std::int64_t{y} + h, tmaph);
+  for (std::int64_t i = x0; i < x1; ++i) {
+    for (std::int64_t j = y0; j < y1; ++j) Put(*this, i, j, glyph, fg, bg, force);
+  }
+  return 0;
+}
+
+std::int32_t tilemap::SetColors(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
+                                std::uint8_t fg, std::uint8_t bg, std::int32_t force) {
+  if (fg == 255 && bg == 255 && force == 0) return 0;
+  const std::size_t plane = PlaneSize(*this);
+  const std::int64_t x0 = std::max<std::int64_t>(x, 0);
+  const std::int64_t y0 = std::max<std::int64_t>(y, 0);
+  const std::int64_t x1 = std::min<std::int64_t>(std::int64_t{x} + w, tmapw);
+  const std::int64_t y1 = std::min<std::int64_t>(std::int64_t{y} + h, tmaph);
+  for (std::int64_t i = x0; i < x1; ++i) {
+    for (std::int64_t j = y0; j < y1; ++j) {
+      const std::size_t idx = *CellIndex(*this, i, j);
+      Store(tmap[plane + idx], fg, force);
+      Store(tmap[2 * plane + idx], bg, force);
+    }
+  }
+  return 0;
+}
+
+std::int32_t tilemap::InsertString(std::int32_t x, std::int32_t y, const text& s,
+                                   std::uint8_t fg, std::uint8_t bg, std::int32_t colorcodes,
+                                   std::int32_t force, std::int32_t linebreaks) {
+  std::int64_t col = x;
+  std::int64_t row = y;
+  std::uint8_t f = fg;
+  bool in_code = false;
+  // Digits are kept until a glyph is written, so "@1@@2@" reads as 12.
+  text digits;
+  for (const char16_t ch : s) {
+    if (ch == u'@' && colorcodes != 0) {
+      in_code = !in_code;
+      if (in_code) f = fg;
+    } else if (ch == 255 && linebreaks != 0) {
+      col = x;
+      ++row;
+    } else if (in_code && colorcodes != 0) {
+      digits += ch;
+      f = static_cast<std::uint8_t>(display::TextToInt(digits));
+    } else {
+      digits.clear();
+      if (!Put(*this, col, row, static_cast<std::uint8_t>(ch & 0xFF), f, bg, force)) return 0;
+      ++col;
+    }
+  }
+  return 0;
+}
+
+}  // namespace console
