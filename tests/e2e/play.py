@@ -1,0 +1,373 @@
+#!/usr/bin/python3
+"""Plays the real game in a real X server with real mouse and key events.
+
+Starts Xvfb when no display is set, starts the built game from another
+working directory, finds its window and drives it with xdotool; compares
+what the window shows with the headless rendering of the same screen, pixel
+for pixel. Exits non-zero on the first failed check.
+"""
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from Xlib import X, display as xdisplay, protocol
+
+CELL_COLUMNS = 36
+CONVERT = "/usr/bin/convert"
+
+
+def run(*args, **kw):
+    return subprocess.run(args, check=True, capture_output=True, text=True, **kw).stdout
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, what):
+    if not condition:
+        raise Failure(what)
+    print("ok:", what, flush=True)
+
+
+def start_xvfb():
+    for n in range(140, 200):
+        if os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(f"/tmp/.X{n}-lock"):
+            continue
+        proc = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for _ in range(100):
+            if os.path.exists(f"/tmp/.X11-unix/X{n}"):
+                os.environ["DISPLAY"] = f":{n}"
+                return proc
+            time.sleep(0.05)
+        proc.kill()
+    raise Failure("could not start Xvfb")
+
+
+def rgb_of_png(path):
+    out = subprocess.run([CONVERT, path, "-depth", "8", "rgb:-"], check=True, capture_output=True).stdout
+    return out
+
+
+class Palette:
+    def __init__(self, data_dir):
+        raw = rgb_of_png(os.path.join(data_dir, "image", "pallet.png"))
+        self.colors = [tuple(raw[3 * k:3 * k + 3]) for k in range(len(raw) // 3)]
+
+    def __getitem__(self, k):
+        return self.colors[k]
+
+
+class Shot:
+    """The window's exact pixels."""
+
+    def __init__(self, wid, width, height):
+        xwd = subprocess.run(["xwd", "-silent", "-id", str(wid)], check=True, capture_output=True).stdout
+        self.raw = subprocess.run([CONVERT, "xwd:-", "-depth", "8", "rgb:-"], input=xwd, check=True,
+                                  capture_output=True).stdout
+        self.width, self.height = width, height
+        if len(self.raw) != width * height * 3:
+            raise Failure(f"screenshot has {len(self.raw)} bytes, expected {width * height * 3}")
+
+    def pixel(self, x, y):
+        i = 3 * (y * self.width + x)
+        return tuple(self.raw[i:i + 3])
+
+    def cell_pixels(self, cx, cy, cell):
+        return [self.pixel(cx * cell + i, cy * cell + j) for j in range(cell) for i in range(cell)]
+
+    def majority(self, cx, cy, cell):
+        px = self.cell_pixels(cx, cy, cell)
+        return max(set(px), key=px.count)
+
+
+class Game:
+    def __init__(self, exe, cwd, env=None):
+        self.proc = subprocess.Popen([exe], cwd=cwd, env=env, stdout=subprocess.PIPE,
+                                     stderr=subprocess.PIPE, text=True)
+        self.wid = None
+
+    def find_window(self, timeout=15):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if self.proc.poll() is not None:
+                raise Failure(f"game ended early: {self.proc.returncode} {self.proc.stderr.read()}")
+            out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid)],
+                                 capture_output=True, text=True).stdout.split()
+            if out:
+                self.wid = int(out[-1])
+                return self.wid
+            time.sleep(0.1)
+        raise Failure("the game's window did not appear")
+
+    def geometry(self):
+        out = run("xdotool", "getwindowgeometry", "--shell", str(self.wid))
+        values = dict(line.split("=", 1) for line in out.split())
+        return int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def title(self):
+        return run("xdotool", "getwindowname", str(self.wid)).rstrip("\n")
+
+    def focus(self):
+        subprocess.run(["xdotool", "windowfocus", "--sync", str(self.wid)], capture_output=True)
+
+    def close_request(self):
+        d = xdisplay.Display()
+        window = d.create_resource_object("window", self.wid)
+        protocols = d.intern_atom("WM_PROTOCOLS")
+        delete = d.intern_atom("WM_DELETE_WINDOW")
+        event = protocol.event.ClientMessage(window=window, client_type=protocols,
+                                             data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+        window.send_event(event, event_mask=X.NoEventMask)
+        d.flush()
+        d.close()
+
+    def wait(self, timeout=10):
+        try:
+            return self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            raise Failure("the game did not end")
+
+
+class Player:
+    """Mouse and keys as a person uses them: each held about 100 ms."""
+
+    def __init__(self, game, cell):
+        self.game, self.cell = game, cell
+
+    def point_at_board(self, bx, by):
+        x = (bx + 2) * self.cell + self.cell // 2
+        y = (by + 3) * self.cell + self.cell // 2
+        run("xdotool", "mousemove", "--window", str(self.game.wid), str(x), str(y))
+
+    def click(self, bx, by, button):
+        self.point_at_board(bx, by)
+        time.sleep(0.05)
+        run("xdotool", "mousedown", str(button))
+        time.sleep(0.1)
+        run("xdotool", "mouseup", str(button))
+        time.sleep(0.25)
+
+    def tap(self, bx, by, button):
+        self.point_at_board(bx, by)
+        time.sleep(0.05)
+        run("xdotool", "click", str(button))
+        time.sleep(0.25)
+
+    def key(self, name):
+        self.game.focus()
+        run("xdotool", "keydown", name)
+        time.sleep(0.1)
+        run("xdotool", "keyup", name)
+        time.sleep(0.25)
+
+    def type(self, text):
+        for ch in text:
+            self.key(ch)
+
+
+def board_cells(shot, cell):
+    return {(bx, by): shot.majority(bx + 2, by + 3, cell) for by in range(32) for bx in range(32)}
+
+
+def play(args):
+    data_dir = os.path.join(os.path.dirname(os.path.abspath(args.game)), "data")
+    palette = Palette(data_dir)
+    covered, uncovered, flag, mine_bg, panel = palette[1], palette[8], palette[10], palette[26], palette[12]
+    with open(os.path.join(data_dir, "graphics.txt"), "rb") as f:
+        title = next(re.sub(r'^title\s+"?([^"]*)"?\s*$', r"\1", line.decode().strip())
+                     for line in f if line.lower().startswith(b"title"))
+
+    with tempfile.TemporaryDirectory() as tmp:
+        run(args.headless, tmp)
+        expected = [rgb_of_png(os.path.join(tmp, f"tip{k}.png")) for k in range(8)]
+
+        # Started from another directory: the program finds its data beside itself.
+        game = Game(args.game, cwd=tmp)
+        game.find_window()
+        time.sleep(0.5)
+        width, height = game.geometry()
+        cell = width // CELL_COLUMNS
+        check((width, height) == (36 * 16, 36 * 16) or (width == height and width % 36 == 0),
+              f"window is 36 x 36 cells ({width} x {height} pixels)")
+        check(game.title() == title, f"window title is {title!r}")
+        game.focus()
+        player = Player(game, cell)
+
+        shot = Shot(game.wid, width, height)
+        diffs = [sum(a != b for a, b in zip(shot.raw, e)) for e in expected]
+        check(min(diffs) == 0, f"first frame equals the headless rendering pixel for pixel "
+                               f"(closest differs in {min(diffs)} bytes)")
+
+        # Flags come and go with right clicks.
+        before = shot.cell_pixels(7, 8, cell)
+        player.click(5, 5, 3)
+        shot = Shot(game.wid, width, height)
+        check(flag in shot.cell_pixels(7, 8, cell), "a right click shows the flag")
+        player.click(5, 5, 3)
+        shot = Shot(game.wid, width, height)
+        check(shot.cell_pixels(7, 8, cell) == before, "a second right click takes it away")
+
+        # A held left click opens the cell, or loses on a mine.
+        player.click(10, 10, 1)
+        shot = Shot(game.wid, width, height)
+        state = shot.majority(12, 13, cell)
+        check(state in (uncovered, mine_bg), "a left click opens the cell")
+        if state == mine_bg:
+            mines = sum(1 for c in board_cells(shot, cell).values() if c == mine_bg)
+            check(mines == 64, "a mine shows every mine")
+            seen = set()
+            for _ in range(12):
+                seen.add(Shot(game.wid, width, height).majority(4, 1, cell) == panel)
+                time.sleep(0.25)
+            check(seen == {True, False}, "the lose banner blinks")
+
+        # R covers the board again; an instant click (a touchpad tap) still acts.
+        player.key("r")
+        shot = Shot(game.wid, width, height)
+        check(all(c == covered for c in board_cells(shot, cell).values()), "R covers the board again")
+        player.tap(20, 20, 1)
+        shot = Shot(game.wid, width, height)
+        check(shot.majority(22, 23, cell) in (uncovered, mine_bg), "an instant click opens the cell")
+
+        # F1 shows the help window over window cells 10..25 x 15..22.
+        player.key("F1")
+        shot = Shot(game.wid, width, height)
+        help_cells = [shot.majority(x, y, cell) for y in range(15, 23) for x in range(10, 26)]
+        check(help_cells.count(panel) > len(help_cells) // 2, "F1 shows the help window")
+        player.key("F1")
+        shot = Shot(game.wid, width, height)
+        help_cells = [shot.majority(x, y, cell) for y in range(15, 23) for x in range(10, 26)]
+        check(help_cells.count(panel) == 0, "F1 again hides it")
+
+        # 1023 mines: the click loses with every mine shown, or wins.
+        player.key("m")
+        player.type("1023")
+        player.key("Return")
+        player.click(16, 16, 1)
+        shot = Shot(game.wid, width, height)
+        cells = board_cells(shot, cell)
+        mines = sum(1 for c in cells.values() if c == mine_bg)
+        opened = sum(1 for c in cells.values() if c == uncovered)
+        check(mines == 1023 or opened == 1, f"1023 mines: lost showing {mines} mines or won")
+
+        # One mine: a click opens almost the whole board.
+        player.key("m")
+        player.type("1")
+        player.key("Return")
+        player.click(16, 16, 1)
+        shot = Shot(game.wid, width, height)
+        cells = board_cells(shot, cell)
+        if sum(1 for c in cells.values() if c == mine_bg):  # hit the one mine
+            player.key("r")
+            player.click(0, 0, 1)
+            cells = board_cells(Shot(game.wid, width, height), cell)
+        opened = sum(1 for c in cells.values() if c == uncovered)
+        check(opened >= 1000, f"one mine: the board opens almost whole ({opened} cells)")
+
+        game.close_request()
+        check(game.wait() == 0, "the close request ends the game with exit code 0")
+
+
+def copy_game(args, tmp):
+    """A copy of the program and its data, to break the data."""
+    exe = os.path.join(tmp, "vornect")
+    shutil.copy2(args.game, exe)
+    shutil.copytree(os.path.join(os.path.dirname(os.path.abspath(args.game)), "data"),
+                    os.path.join(tmp, "data"))
+    return exe
+
+
+def broken_data(args):
+    cases = [
+        ("unknown keyword", lambda d: prepend(d, b"bogus 1\n"),
+         "Unrecognized keyword 'bogus' on line 1 of data\\graphics.txt"),
+        ("missing palette", lambda d: os.remove(os.path.join(d, "image", "pallet.png")),
+         "Failed to load data\\image\\pallet.png"),
+        ("missing glyph sheet", lambda d: os.remove(os.path.join(d, "image", "curses_bg.png")),
+         "Failed to load tileset image data/image/curses_bg.png"),
+    ]
+    for name, breakit, message in cases:
+        with tempfile.TemporaryDirectory() as tmp:
+            exe = copy_game(args, tmp)
+            breakit(os.path.join(tmp, "data"))
+            game = Game(exe, cwd="/")
+            code = game.wait()
+            stderr = game.proc.stderr.read()
+            windows = subprocess.run(["xdotool", "search", "--pid", str(game.proc.pid)],
+                                     capture_output=True, text=True).stdout.split()
+            check(code == 255 and stderr == message + "\n" and not windows,
+                  f"{name}: exit 255 with {message!r} and no window (got {code}, {stderr!r})")
+
+
+def prepend(data_dir, line):
+    path = os.path.join(data_dir, "graphics.txt")
+    with open(path, "rb") as f:
+        content = f.read()
+    with open(path, "wb") as f:
+        f.write(line + content)
+
+
+def unterminated_quote(args):
+    with tempfile.TemporaryDirectory() as tmp:
+        exe = copy_game(args, tmp)
+        with open(os.path.join(tmp, "data", "graphics.txt"), "ab") as f:
+            f.write(b'title "Broken\n')
+        game = Game(exe, cwd="/")
+        box = None
+        deadline = time.time() + 15
+        while box is None and time.time() < deadline:
+            tree = run("xwininfo", "-root", "-tree")
+            for line in tree.splitlines():
+                m = re.match(r'\s*(0x[0-9a-f]+) "([^"]*)"', line)
+                if m and m.group(2) == "Quillomar":
+                    box = int(m.group(1), 16)
+            time.sleep(0.1)
+        check(box is not None, "an unterminated quote shows the warning message box")
+        time.sleep(0.3)
+        subprocess.run(["xdotool", "windowfocus", "--sync", str(box)], capture_output=True)
+        run("xdotool", "key", "--window", str(box), "Return")
+        game.find_window()
+        check(game.title() == "Broken", "dismissing it lets the game start with the text up to the line's end")
+        game.close_request()
+        check(game.wait() == 0, "and it closes normally")
+
+
+def no_display(args):
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    game = Game(args.game, cwd="/", env=env)
+    code = game.wait()
+    stderr = game.proc.stderr.read()
+    check(code == 255 and "display" in stderr.lower(),
+          f"without a display the game says so and exits 255 (got {code}, {stderr!r})")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--game", required=True)
+    parser.add_argument("--headless", required=True)
+    args = parser.parse_args()
+    xvfb = start_xvfb() if not os.environ.get("DISPLAY") else None
+    try:
+        play(args)
+        broken_data(args)
+        unterminated_quote(args)
+        no_display(args)
+    except Failure as failure:
+        print("FAILED:", failure, flush=True)
+        return 1
+    finally:
+        if xvfb:
+            xvfb.kill()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
