@@ -1,0 +1,147 @@
+#include "widgets/dialogs.h"
+
+#include <initializer_list>
+#include <vector>
+
+#include "console/tilemap.h"
+#include "display/settings.h"
+#include "platform/platform.h"
+
+namespace widgets {
+namespace {
+
+namespace key = platform::key;
+
+constexpr int kKeyA = 65;
+constexpr int kKeyD = 68;
+constexpr int kKeyS = 83;
+constexpr int kKeyW = 87;
+
+constexpr std::int32_t kPopupWidth = 38;
+constexpr std::int32_t kPopupHeight = 8;
+constexpr std::uint8_t kButtonBackground = 22;
+constexpr std::uint8_t kMarkerColor = 14;
+constexpr int kBlinkPeriod = 80;
+
+std::int32_t Wrap(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
+
+// Queries the keys in order and stops at the first one with hits, so the
+// keys after it keep theirs for a later frame.
+bool AnyHit(platform::Backend& pf, std::initializer_list<int> keys) {
+  for (const int k : keys) {
+    if (pf.KeyHits(k) != 0) return true;
+  }
+  return false;
+}
+
+// A dialog grid: blank glyphs over the transparent background, so the cleared
+// window shows through everywhere nothing is written.
+std::shared_ptr<console::tilemap> BlankGrid(std::int32_t w, std::int32_t h) {
+  auto grid = console::tilemap::Create(w, h);
+  grid->Fill(0, 0, 9, 0);
+  return grid;
+}
+
+}  // namespace
+
+std::int32_t gadget::popup(const text& title, const text& message,
+                           const std::vector<text>& buttons) {
+  if (buttons.empty()) return -1;
+  const auto n = static_cast<std::int64_t>(buttons.size());
+  auto& pf = platform::Get();
+  pf.FlushInput();
+
+  auto grid = BlankGrid(kPopupWidth, kPopupHeight);
+  grid->DrawWindow(title, 0, 0, kPopupWidth, kPopupHeight);
+  grid->DrawLabel(message, 1, 1, kPopupWidth - 2, kPopupHeight - 3);
+
+  // Buttons are spread around the middle column, each given its length plus
+  // two cells.
+  std::int64_t d = 2 * n;
+  for (const auto& s : buttons) d += static_cast<std::int64_t>(s.size());
+  std::vector<std::int32_t> marker_x;
+  marker_x.reserve(buttons.size());
+  for (std::int64_t k = 0; k < n; ++k) {
+    const text& s = buttons[static_cast<std::size_t>(k)];
+    const std::int64_t bx = k * (d / n) - d / 2 + kPopupWidth / 2;
+    grid->InsertString(Wrap(bx), kPopupHeight - 2, s, 0, kButtonBackground, 0, 0, 1);
+    marker_x.push_back(Wrap(bx + static_cast<std::int64_t>(s.size()) / 2 - 1));
+  }
+
+  const std::int32_t left = display::ConsoleColumns / 2 - kPopupWidth / 2;
+  const std::int32_t top = display::ConsoleRows / 2 - kPopupHeight / 2;
+  std::int64_t sel = 0;
+  for (;;) {
+    pf.Clear();
+    grid->Draw(left, top, 0, 0, -1, -1);
+    if (pf.KeyHits(key::Escape) != 0) {
+      pf.FlushInput();
+      return static_cast<std::int32_t>(n - 1);
+    }
+    if (pf.KeyHits(key::Enter) != 0) {
+      pf.FlushInput();
+      return static_cast<std::int32_t>(sel);
+    }
+    if (AnyHit(pf, {key::Left, kKeyA, key::Up, kKeyW})) --sel;
+    if (AnyHit(pf, {key::Right, kKeyD, key::Tab, key::Down, kKeyS})) ++sel;
+    while (sel < 0) sel += n;
+    if (sel >= n) sel %= n;
+    for (std::int64_t k = 0; k < n; ++k) {
+      grid->InsertString(marker_x[static_cast<std::size_t>(k)], kPopupHeight - 1,
+                         k == sel ? u"XX" : u"--", kMarkerColor, 9, 0, 0, 1);
+    }
+    pf.Flip();
+  }
+}
+
+std::int32_t MessageOk(const text& title, const text& message) {
+  display::InitConsole();
+  gadget::popup(title, message, display::OkLabels);
+  return 1;
+}
+
+std::int32_t ConfirmYesNo(const text& title, const text& message) {
+  display::InitConsole();
+  return gadget::popup(title, message, display::YesNoLabels);
+}
+
+text PromptInput(const text& prompt, [[maybe_unused]] std::int32_t row, std::uint8_t colour) {
+  auto& pf = platform::Get();
+  const std::int32_t width = display::ConsoleColumns - 4;
+  auto grid = BlankGrid(width, 1);
+  PromptText.clear();
+  // The key that opened the prompt must not become its first character.
+  pf.FlushInput();
+
+  const text colour_code = u"@" + display::DecText(colour) + u"@";
+  text cursor;
+  int frame = 0;
+  for (;;) {
+    pf.Clear();
+    const text previous = cursor;
+    cursor = frame < kBlinkPeriod / 2 ? u"_" : u"";
+    frame = (frame + 1) % kBlinkPeriod;
+    grid->Draw(2, 2, 0, 0, -1, -1);
+
+    const int ch = pf.NextChar();
+    if (ch > 0 && ch <= 0xFFFF && PromptCharacters.find(static_cast<char16_t>(ch)) != text::npos)
+      PromptText += static_cast<char16_t>(ch);
+    if (ch == key::Backspace && !PromptText.empty()) PromptText.pop_back();
+    if (ch == key::Enter) {
+      pf.FlushInput();
+      return PromptText;
+    }
+    if (ch != 0) cursor.clear();
+
+    if (ch != 0 || cursor != previous) {
+      grid->Fill(0, 0, 255, 0);
+      const text line = prompt + colour_code + PromptText + u"@@" + cursor;
+      // Centred without the cursor, so the text stays put while it blinks.
+      const auto shown = static_cast<std::int64_t>(line.size() - cursor.size());
+      grid->InsertString(Wrap(width / 2 - shown / 2), 0, line, 0, 255, 1, 0, 1);
+    }
+    pf.Flip();
+  }
+}
+
+}  // namespace widgets
