@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <fstream>
+#include <ios>
 #include <iterator>
 #include <limits>
 
@@ -14,11 +15,18 @@ namespace {
 
 [[noreturn]] void Fail(const text& message) { throw FatalError(ToBytes(message)); }
 
-// Reads a whole file as bytes; nothing when it cannot be opened.
+// Reads a whole file as bytes; false when it cannot be read. A directory
+// opens as a stream but fails on reading, so only files are tried.
 bool ReadBytes(const text& path, std::string& out) {
-  std::ifstream in(platform::NativePath(ToBytes(path)), std::ios::binary);
+  const std::string native = platform::NativePath(ToBytes(path));
+  if (!platform::IsFile(native)) return false;
+  std::ifstream in(native, std::ios::binary);
   if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  try {
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::ios_base::failure&) {
+    return false;
+  }
   return !in.bad();
 }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <ios>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -144,10 +145,16 @@ std::optional<PixelMap> DecodePng(const std::uint8_t* data, std::size_t size) {
 }
 
 std::optional<PixelMap> LoadPng(const std::string& path) {
+  // A directory opens as a stream but fails on reading: only files are read.
+  if (!IsFile(path)) return std::nullopt;
   std::ifstream in(NativePath(path), std::ios::binary);
   if (!in) return std::nullopt;
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                        std::istreambuf_iterator<char>());
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::ios_base::failure&) {
+    return std::nullopt;
+  }
   if (in.bad()) return std::nullopt;
   return DecodePng(bytes.data(), bytes.size());
 }

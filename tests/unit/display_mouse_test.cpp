@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "display/mouse.h"
+#include "display/settings.h"
+#include "display_test_support.h"
+#include "support.h"
+
+namespace display {
+namespace {
+
+// 8 × 8 glyphs drawn at scale 2: a cell is 16 window pixels square.
+class DisplayMouse : public testing::Test {
+ protected:
+  DisplayMouse() : backend_(test_support::UseHeadless(36, 36, 8, 8, 2)) {
+    for (std::int32_t* g : {&MouseCellX, &MouseCellY, &MouseLeftDown, &MouseRightDown,
+                            &MouseMiddleDown, &MouseLeftReleased, &MouseRightReleased,
+                            &MouseMiddleReleased}) {
+      *g = 0;
+    }
+  }
+  std::pair<int, int> CellAt(int x, int y) {
+    backend_.MoveMouse(x, y);
+    UpdateMouse();
+    return {MouseCellX, MouseCellY};
+  }
+
+  display_test::SavedDisplayState saved_;
+  platform::HeadlessBackend& backend_;
+};
+
+TEST_F(DisplayMouse, PixelsBecomeCellsTruncatingTowardZero) {
+  using P = std::pair<int, int>;
+  const std::vector<std::pair<P, P>> cases = {
+      {{0, 0}, {0, 0}},     {{15, 15}, {0, 0}},   {{16, 0}, {1, 0}},
+      {{35, 20}, {2, 1}},   {{-1, -15}, {0, 0}},  {{-16, -17}, {-1, -1}},
+      {{36 * 16, 40 * 16}, {36, 40}},  // right of and below the window: not clamped
+  };
+  for (const auto& [pixel, cell] : cases) {
+    SCOPED_TRACE(testing::Message() << pixel.first << ", " << pixel.second);
+    EXPECT_EQ(CellAt(pixel.first, pixel.second), cell);
+  }
+}
+
+TEST_F(DisplayMouse, NoCellSizeGivesCellZero) {
+  GlyphWidth = 0;
+  ConsoleScale = 0;
+  EXPECT_EQ(CellAt(100, 100), (std::pair<int, int>{0, 0}));
+}
+
+TEST_F(DisplayMouse, ReleaseIsRaisedForOneUpdateOnly) {
+  backend_.SetButton(1, true);
+  for (int frame = 0; frame < 4; ++frame) {
+    UpdateMouse();
+    EXPECT_EQ(MouseLeftDown, 1);
+    EXPECT_EQ(MouseLeftReleased, 0);
+  }
+  backend_.SetButton(1, false);
+  UpdateMouse();
+  EXPECT_EQ(MouseLeftDown, 0);
+  EXPECT_EQ(MouseLeftReleased, 1);
+  UpdateMouse();
+  EXPECT_EQ(MouseLeftReleased, 0);
+}
+
+TEST_F(DisplayMouse, ButtonsAreTrackedApart) {
+  backend_.SetButton(2, true);
+  backend_.SetButton(3, true);
+  UpdateMouse();
+  EXPECT_EQ(MouseRightDown, 1);
+  EXPECT_EQ(MouseMiddleDown, 1);
+  EXPECT_EQ(MouseLeftDown, 0);
+  backend_.SetButton(3, false);
+  UpdateMouse();
+  EXPECT_EQ(MouseMiddleReleased, 1);
+  EXPECT_EQ(MouseRightReleased, 0);
+  EXPECT_EQ(MouseLeftReleased, 0);
+  backend_.SetButton(2, false);
+  UpdateMouse();
+  EXPECT_EQ(MouseRightReleased, 1);
+  EXPECT_EQ(MouseMiddleReleased, 0);
+}
+
+TEST_F(DisplayMouse, TapBetweenUpdatesCountsAsRelease) {
+  UpdateMouse();
+  backend_.Tap(1);
+  UpdateMouse();
+  EXPECT_EQ(MouseLeftDown, 0);
+  EXPECT_EQ(MouseLeftReleased, 1);
+  UpdateMouse();
+  EXPECT_EQ(MouseLeftReleased, 0);
+}
+
+TEST_F(DisplayMouse, InCellsTestsTheHalfOpenRectangle) {
+  CellAt(35, 20);  // cell (2, 1)
+  struct Case {
+    int x, y, w, h, want;
+  };
+  const std::vector<Case> cases = {
+      {2, 1, 1, 1, 1}, {0, 0, 3, 2, 1},  {0, 0, 2, 2, 0}, {0, 0, 3, 1, 0},
+      {2, 1, 0, 1, 0}, {2, 1, 1, -1, 0}, {3, 1, -5, 5, 0}, {0, 0, 1, 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h);
+    EXPECT_EQ(MouseInCells(c.x, c.y, c.w, c.h), c.want);
+  }
+  CellAt(0, 0);
+  EXPECT_EQ(MouseInCells(0, 0, 1, 1), 1);
+}
+
+}  // namespace
+}  // namespace display
