@@ -1,0 +1,327 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/tilemap.h"
+#include "display/strings.h"
+
+namespace {
+
+using console::tilemap;
+using Bytes = std::vector<std::uint8_t>;
+namespace fs = std::filesystem;
+
+std::string Le32(std::int32_t v) {
+  const auto u = static_cast<std::uint32_t>(v);
+  return {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
+          static_cast<char>((u >> 16) & 0xFF), static_cast<char>(u >> 24)};
+}
+
+std::string Header(const char* magic, std::int32_t w, std::int32_t h, std::int32_t sum) {
+  return std::string(magic, 4) + Le32(w) + Le32(h) + Le32(sum);
+}
+
+std::string AsString(const Bytes& b) { return std::string(b.begin(), b.end()); }
+
+std::string Written(const tilemap& m) {
+  std::ostringstream out;
+  EXPECT_EQ(m.WriteRLE(out), 0);
+  return out.str();
+}
+
+std::shared_ptr<tilemap> ReadString(const std::string& data) {
+  std::istringstream in(data);
+  return tilemap::Read(in);
+}
+
+// A grid of one row holding the given cell bytes.
+std::shared_ptr<tilemap> WithBytes(const Bytes& cells) {
+  auto m = tilemap::Create(static_cast<int>(cells.size() / 3), 1);
+  m->tmap = cells;
+  return m;
+}
+
+std::shared_ptr<tilemap> Sample() {
+  auto m = tilemap::Create(5, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 5; ++x) m->SetTile(x, y, x * 40 + y, (x + y) % 3, 255, 1);
+  return m;
+}
+
+// Reading must end in a grid consistent with its header, null, or the
+// stream error; anything else (a crash, another exception) fails the test.
+void ExpectSafeRead(const std::string& data) {
+  try {
+    const auto m = ReadString(data);
+    if (m) {
+      ASSERT_GT(m->tmapw, 0);
+      ASSERT_GT(m->tmaph, 0);
+      EXPECT_EQ(m->tmap.size(), static_cast<std::size_t>(m->tmapw) * m->tmaph * 3);
+    }
+  } catch (const console::StreamError& e) {
+    EXPECT_STREQ(e.what(), "Error reading from stream");
+  }
+}
+
+class GridFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("gridfile_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+           "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  display::text Path(const std::string& name) const {
+    return display::FromBytes((dir / name).string());
+  }
+
+  fs::path dir;
+};
+
+TEST_F(GridFileTest, SaveAndReadBackKeepCellsOnly) {
+  auto m = Sample();
+  m->drawtime = 12;
+  m->transparentcolor = 40;
+  m->AddParticle(1, 1, 0, 0, 0, -1, 1, 2, 3);
+  EXPECT_EQ(m->Save(Path("grid.bin")), 0);
+
+  const auto back = tilemap::Read(Path("grid.bin"));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->tmapw, 5);
+  EXPECT_EQ(back->tmaph, 4);
+  EXPECT_EQ(back->tmap, m->tmap);
+  EXPECT_EQ(back->drawtime, 0);
+  EXPECT_EQ(back->transparentcolor, 9);
+  EXPECT_TRUE(back->tplist.empty());
+}
+
+TEST_F(GridFileTest, UnusablePathsGiveNullOrNothing) {
+  EXPECT_EQ(tilemap::Read(Path("missing.bin")), nullptr);
+  EXPECT_EQ(tilemap::Read(display::FromBytes(dir.string())), nullptr);
+  EXPECT_EQ(Sample()->Save(Path("no/such/dir/grid.bin")), 0);
+}
+
+TEST_F(GridFileTest, BackslashPathsWork) {
+  fs::create_directories(dir / "sub");
+  Sample()->Save(display::FromBytes(dir.string() + "\\sub\\grid.bin"));
+  EXPECT_TRUE(fs::exists(dir / "sub" / "grid.bin"));
+  EXPECT_NE(tilemap::Read(display::FromBytes(dir.string() + "\\sub\\grid.bin")), nullptr);
+}
+
+TEST_F(GridFileTest, GridWithoutCellsIsNotWritten) {
+  std::ofstream(dir / "old.bin") << "previous";
+  for (auto [w, h] : {std::pair{0, 4}, {4, 0}, {-3, 2}}) {
+    auto m = tilemap::Create(w, h);
+    m->tmapw = w;
+    m->tmaph = h;
+    EXPECT_EQ(Written(*m), "");
+    EXPECT_EQ(m->Save(Path("empty.bin")), 0);
+    EXPECT_EQ(m->Save(Path("old.bin")), 0);
+  }
+  EXPECT_FALSE(fs::exists(dir / "empty.bin"));
+  EXPECT_EQ(fs::file_size(dir / "old.bin"), 8u);
+}
+
+TEST_F(GridFileTest, OneFilledBoardIsFortyThreeBytes) {
+  auto m = tilemap::Create(32, 32);
+  m->Fill(3, 7, 1, 0);
+  EXPECT_EQ(m->rlesize(), 24);
+  m->Save(Path("board.bin"));
+  EXPECT_EQ(fs::file_size(dir / "board.bin"), 43u);
+}
+
+TEST(GridFile, RunsAreCutGreedilyAtMostTwoHundredFiftySix) {
+  struct Case {
+    Bytes cells;
+    Bytes runs;
+  };
+  auto stretch = [](Bytes a, std::size_t n, std::uint8_t v) {
+    a.insert(a.end(), n, v);
+    return a;
+  };
+  const Case cases[] = {
+      {{0, 0, 7, 7, 0, 0}, {1, 0, 1, 7, 1, 0}},
+      {stretch({}, 300, 5), {255, 5, 43, 5}},
+      {stretch(stretch({}, 256, 9), 2, 4), {255, 9, 1, 4}},
+      {stretch(stretch({}, 257, 9), 1, 4), {255, 9, 0, 9, 0, 4}},
+      {stretch(stretch({}, 512, 0), 1, 1), {255, 0, 255, 0, 0, 1}},
+      {{1, 2, 1, 2, 1, 2}, {0, 1, 0, 2, 0, 1, 0, 2, 0, 1, 0, 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cells.size());
+    auto m = WithBytes(c.cells);
+    const std::int32_t w = m->tmapw;
+    EXPECT_EQ(Written(*m), Header("QLTR", w, 1, m->GetChecksum()) + AsString(c.runs) + "EOF");
+    EXPECT_EQ(m->rlesize(), static_cast<std::int32_t>(c.runs.size()));
+    const auto back = ReadString(Written(*m));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->tmap, c.cells);
+  }
+}
+
+TEST(GridFile, RleSizeOfUniformGrids) {
+  for (auto [w, h] : {std::pair{1, 1}, {86, 1}, {32, 32}, {100, 100}, {256, 1}}) {
+    auto m = tilemap::Create(w, h);
+    m->Fill(6, 6, 6, 0);
+    const int n = w * h * 3;
+    EXPECT_EQ(m->rlesize(), 2 * ((n + 255) / 256)) << w << "x" << h;
+  }
+}
+
+TEST(GridFile, ChecksumExamples) {
+  auto one = tilemap::Create(1, 1);
+  one->SetTile(0, 0, 65, 66, 67, 0);
+  EXPECT_EQ(one->GetChecksum(), 1049562);
+  EXPECT_EQ(tilemap::Create(32, 32)->GetChecksum(), 1048576);
+  EXPECT_EQ(tilemap::Create(7, 3)->GetChecksum(), 1048576);
+  EXPECT_EQ(WithBytes({10, 0, 0})->GetChecksum(), 1048576 - 10 + 2 * 10 * 2 * 2);
+}
+
+TEST(GridFile, ChecksumWrapsAroundThirtyTwoBits) {
+  // Bytes chosen so that e lands exactly on -2147483648 and then meets zeros,
+  // whose absolute value is itself.
+  const std::size_t k = 8417392;
+  auto m = tilemap::Create(2806, 1000);
+  std::fill(m->tmap.begin() + 1, m->tmap.begin() + 1 + k, 255);
+  m->tmap[1 + k] = 112;
+
+  auto wrap = [](std::int64_t v) {
+    return static_cast<std::int64_t>(static_cast<std::int32_t>(static_cast<std::uint32_t>(v)));
+  };
+  std::int64_t d = 0, e = 1048576;
+  bool hit_min = false;
+  for (std::uint8_t b : m->tmap) {
+    d = wrap(((d + b) % 65535) * 2);
+    e = wrap(-std::llabs(wrap(e - b)));
+    hit_min = hit_min || e == std::numeric_limits<std::int32_t>::min();
+  }
+  ASSERT_TRUE(hit_min);
+  EXPECT_EQ(m->GetChecksum(), static_cast<std::int32_t>(wrap(d - e)));
+}
+
+TEST(GridFile, DamagedFilesReadAsNull) {
+  const std::string good = Written(*Sample());
+  ASSERT_NE(ReadString(good), nullptr);
+
+  std::string sum_off = good;
+  sum_off[12] = static_cast<char>(sum_off[12] + 1);
+  EXPECT_EQ(ReadString(sum_off), nullptr);
+
+  for (const char* trailer : {"EOG", "eof", "EO\0", "FOE"}) {
+    SCOPED_TRACE(trailer);
+    EXPECT_EQ(ReadString(good.substr(0, good.size() - 3) + std::string(trailer, 3)), nullptr);
+  }
+  for (const char* magic : {"QLTX", "qltr", "RLTQ", "\0\0\0\0"}) {
+    SCOPED_TRACE(magic);
+    EXPECT_EQ(ReadString(std::string(magic, 4) + good.substr(4)), nullptr);
+  }
+}
+
+TEST(GridFile, RawFormReadsLikeItsRunLengthTwin) {
+  const auto m = Sample();
+  const std::string raw = Header("QLTM", 5, 4, m->GetChecksum()) + AsString(m->tmap);
+  const auto back = ReadString(raw + "EOF");
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->tmapw, 5);
+  EXPECT_EQ(back->tmaph, 4);
+  EXPECT_EQ(back->tmap, ReadString(Written(*m))->tmap);
+
+  // A raw file that ends right after its cells is refused, not an error.
+  EXPECT_EQ(ReadString(raw), nullptr);
+}
+
+TEST(GridFile, TruncatedFilesNeverReadAsGrids) {
+  const auto m = Sample();
+  const std::string raw = Header("QLTM", 5, 4, m->GetChecksum()) + AsString(m->tmap) + "EOF";
+  for (const std::string& file : {Written(*m), raw}) {
+    for (std::size_t len = 0; len < file.size(); ++len) {
+      SCOPED_TRACE(len);
+      try {
+        EXPECT_EQ(ReadString(file.substr(0, len)), nullptr);
+      } catch (const console::StreamError&) {
+      }
+    }
+  }
+  EXPECT_THROW(ReadString(Written(*m).substr(0, 10)), console::StreamError);
+  EXPECT_THROW(ReadString(Written(*m).substr(0, 20)), console::StreamError);
+}
+
+TEST(GridFile, ImpossibleSizesReadAsNull) {
+  const std::int32_t big = std::numeric_limits<std::int32_t>::max();
+  const std::int32_t low = std::numeric_limits<std::int32_t>::min();
+  struct Case {
+    std::int32_t w, h;
+  };
+  // 65536 x 65536 x 3 wraps to 0 in 32 bits; -2147483648 x -1 wraps to itself.
+  const Case cases[] = {{0, 1},       {1, 0},           {-1, 1},     {1, -5},   {low, -1},
+                        {65536, 65536}, {big, big},     {1000, 1000}, {716, 1000}, {big, 1}};
+  for (const char* magic : {"QLTR", "QLTM"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(magic) + " " + std::to_string(c.w) + "x" + std::to_string(c.h));
+      const std::string body = std::string(2048, '\xff') + "EOF";
+      EXPECT_EQ(ReadString(Header(magic, c.w, c.h, 0) + body), nullptr);
+    }
+  }
+}
+
+// A stream that can only be read forward and cannot tell its size.
+class ForwardOnly : public std::streambuf {
+ public:
+  explicit ForwardOnly(std::string data) : data_(std::move(data)) {
+    setg(data_.data(), data_.data(), data_.data() + data_.size());
+  }
+
+ private:
+  std::string data_;
+};
+
+TEST(GridFile, StreamsWithoutSizeStillAllocateOnlyWhatArrives) {
+  const std::string file = Header("QLTR", 20000, 20000, 0) + std::string(40, '\xff') + "EOF";
+  ForwardOnly buf(file);
+  std::istream in(&buf);
+  EXPECT_THROW(tilemap::Read(in), console::StreamError);
+  EXPECT_EQ(ReadString(file), nullptr);
+
+  const auto m = Sample();
+  ForwardOnly good(Written(*m));
+  std::istream good_in(&good);
+  const auto back = tilemap::Read(good_in);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->tmap, m->tmap);
+}
+
+TEST(GridFile, ArbitraryBytesNeverCrash) {
+  std::uint32_t state = 12345;
+  auto next = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+  };
+  const char* magics[] = {"QLTR", "QLTM", "QLTZ"};
+  for (int round = 0; round < 400; ++round) {
+    std::string file = Header(magics[next() % 3], static_cast<std::int32_t>(next() % 12) - 2,
+                              static_cast<std::int32_t>(next() % 12) - 2,
+                              static_cast<std::int32_t>(next() % 3 == 0 ? 1048576 : next()));
+    const std::size_t tail = next() % 120;
+    for (std::size_t i = 0; i < tail; ++i) file += static_cast<char>(next() % 4 == 0 ? 0 : next());
+    if (next() % 2) file += "EOF";
+    ExpectSafeRead(file);
+  }
+  // Every single-byte change of a valid file.
+  const std::string good = Written(*Sample());
+  for (std::size_t i = 0; i < good.size(); ++i) {
+    std::string bad = good;
+    bad[i] = static_cast<char>(bad[i] ^ 0x5A);
+    ExpectSafeRead(bad);
+  }
+}
+
+}  // namespace
