@@ -383,6 +383,7 @@ TEST_F(GameTest, ClickAndMineKeyInOneFrameApplyTheClickFirst) {
   ASSERT_TRUE(Find([](std::uint8_t g) { return g >= '1' && g <= '8'; }, bx, by));
   int revealed_in_prompt = -1;
   screen_->on_flip = [&](HeadlessBackend& s) {
+    if (revealed_in_prompt >= 0) return;  // the game's own flip after the prompt
     revealed_in_prompt = game::RevealedCount;
     s.TypeChar('5');
     s.PressKey(13, 13);
