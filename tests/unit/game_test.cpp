@@ -157,14 +157,21 @@ TEST_F(GameTest, EmptyCellOpensItsAreaAndCountsEachCellOnce) {
   EXPECT_EQ(game::RevealedCount, open);
   EXPECT_EQ(OpenMines(), 0);
   // Every open empty cell has all its neighbours open.
-  for (int y = 0; y < 32; ++y)
-    for (int x = 0; x < 32; ++x)
-      if (Glyph(*game::CoverGrid, x, y) == game::OpenGlyph &&
-          Glyph(*game::BoardGrid, x, y) == game::EmptyGlyph)
-        for (int i = -1; i <= 1; ++i)
-          for (int j = -1; j <= 1; ++j)
-            if (x + i >= 0 && x + i < 32 && y + j >= 0 && y + j < 32)
-              EXPECT_EQ(Glyph(*game::CoverGrid, x + i, y + j), game::OpenGlyph);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      if (Glyph(*game::CoverGrid, x, y) != game::OpenGlyph ||
+          Glyph(*game::BoardGrid, x, y) != game::EmptyGlyph) {
+        continue;
+      }
+      for (int i = -1; i <= 1; ++i) {
+        for (int j = -1; j <= 1; ++j) {
+          if (x + i >= 0 && x + i < 32 && y + j >= 0 && y + j < 32) {
+            EXPECT_EQ(Glyph(*game::CoverGrid, x + i, y + j), game::OpenGlyph);
+          }
+        }
+      }
+    }
+  }
   // A second click on an open cell changes nothing.
   Click(bx, by, kLeft);
   EXPECT_EQ(game::RevealedCount, open);
