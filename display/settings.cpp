@@ -108,6 +108,16 @@ void OpenConsole(const text& path, const text& title) {
   } else if (SettingsLoaded == 0) {
     Fail(u"Failed to read " + path);
   }
+  // Sizes and scale must be positive: a zero scale would also leave the
+  // mouse with nothing to divide by.
+  const auto check = [&path](std::int32_t value, const char16_t* name) {
+    if (value <= 0) {
+      Fail(u"Invalid console " + text(name) + u" " + DecText(value) + u" in " + path);
+    }
+  };
+  check(ConsoleColumns, u"width");
+  check(ConsoleRows, u"height");
+  check(ConsoleScale, u"scale");
   const text& caption = title == u"?USE_DEFAULT" ? ConsoleTitle : title;
 
   LoadTileset(u"?USE_DEAFULT");
@@ -119,7 +129,7 @@ void OpenConsole(const text& path, const text& title) {
   const std::int64_t height = std::int64_t{ConsoleRows} * GlyphHeight * ConsoleScale;
   const text size = DecText(width) + u" x " + DecText(height);
   constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
-  if (width <= 0 || height <= 0 || width > kMax || height > kMax) {
+  if (width > kMax || height > kMax) {
     Fail(u"Failed to open a window of " + size + u" pixels");
   }
   WindowWidth = static_cast<std::int32_t>(width);

@@ -1,38 +1,76 @@
 #include "display/strings.h"
 
-#include <locale.h>
-
 #include <algorithm>
 #include <cstddef>
-#include <cwctype>
-#include <memory>
-#include <type_traits>
 
 namespace display {
 namespace {
 
-// Unicode simple case mapping comes from glibc's built-in C.UTF-8 tables;
-// the process locale stays untouched. Without them only ASCII maps.
-locale_t CaseLocale() {
-  struct Free {
-    void operator()(std::remove_pointer_t<locale_t>* l) const { freelocale(l); }
-  };
-  static const std::unique_ptr<std::remove_pointer_t<locale_t>, Free> holder(
-      newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr)));
-  return holder.get();
-}
+// Unicode simple case mapping for the scripts a settings file or a typed
+// text can plausibly hold: Latin-1 Supplement, Latin Extended-A, Greek and
+// Cyrillic. The mappings come in runs of alternating capital/small pairs or
+// fixed offsets, so ranges are enough; characters outside them keep their
+// value, as do letters without a one-character counterpart (sharp s).
+struct CaseRun {
+  char16_t first;
+  char16_t last;
+  int offset;
+  bool pairs;  // only every other character from `first` on maps
+};
 
-char16_t MapCase(char16_t c, bool upper) {
-  const locale_t l = CaseLocale();
-  const wint_t w = c;
-  wint_t mapped;
-  if (l != nullptr) {
-    mapped = upper ? towupper_l(w, l) : towlower_l(w, l);
-  } else {
-    mapped = upper ? towupper(w) : towlower(w);
+// Capital to small. Kept in code order.
+constexpr CaseRun kToLower[] = {
+    {0x00C0, 0x00D6, 0x20, false}, {0x00D8, 0x00DE, 0x20, false},
+    {0x0100, 0x012F, 1, true},     {0x0130, 0x0130, 0x69 - 0x130, false},
+    {0x0132, 0x0137, 1, true},     {0x0139, 0x0148, 1, true},
+    {0x014A, 0x0177, 1, true},     {0x0178, 0x0178, 0xFF - 0x178, false},
+    {0x0179, 0x017E, 1, true},     {0x0370, 0x0373, 1, true},
+    {0x0376, 0x0377, 1, true},     {0x037F, 0x037F, 0x3F3 - 0x37F, false},
+    {0x0386, 0x0386, 0x26, false}, {0x0388, 0x038A, 0x25, false},
+    {0x038C, 0x038C, 0x40, false}, {0x038E, 0x038F, 0x3F, false},
+    {0x0391, 0x03A1, 0x20, false}, {0x03A3, 0x03AB, 0x20, false},
+    {0x03CF, 0x03CF, 8, false},    {0x03D8, 0x03EF, 1, true},
+    {0x03F4, 0x03F4, 0x3B8 - 0x3F4, false}, {0x03F7, 0x03F8, 1, true},
+    {0x03F9, 0x03F9, -7, false},   {0x03FA, 0x03FB, 1, true},
+    {0x03FD, 0x03FF, -0x82, false}, {0x0400, 0x040F, 0x50, false},
+    {0x0410, 0x042F, 0x20, false}, {0x0460, 0x0481, 1, true},
+    {0x048A, 0x04BF, 1, true},     {0x04C0, 0x04C0, 0x0F, false},
+    {0x04C1, 0x04CE, 1, true},     {0x04D0, 0x052F, 1, true},
+};
+
+// Small to capital. Kept in code order.
+constexpr CaseRun kToUpper[] = {
+    {0x00B5, 0x00B5, 0x39C - 0xB5, false}, {0x00E0, 0x00F6, -0x20, false},
+    {0x00F8, 0x00FE, -0x20, false}, {0x00FF, 0x00FF, 0x178 - 0xFF, false},
+    {0x0101, 0x012F, -1, true},     {0x0131, 0x0131, 0x49 - 0x131, false},
+    {0x0133, 0x0137, -1, true},     {0x013A, 0x0148, -1, true},
+    {0x014B, 0x0177, -1, true},     {0x017A, 0x017E, -1, true},
+    {0x017F, 0x017F, 0x53 - 0x17F, false}, {0x0371, 0x0373, -1, true},
+    {0x0377, 0x0377, -1, false},    {0x037B, 0x037D, 0x82, false},
+    {0x03AC, 0x03AC, -0x26, false}, {0x03AD, 0x03AF, -0x25, false},
+    {0x03B1, 0x03C1, -0x20, false}, {0x03C2, 0x03C2, -0x1F, false},
+    {0x03C3, 0x03CB, -0x20, false}, {0x03CC, 0x03CC, -0x40, false},
+    {0x03CD, 0x03CE, -0x3F, false}, {0x03D0, 0x03D0, 0x392 - 0x3D0, false},
+    {0x03D1, 0x03D1, 0x398 - 0x3D1, false}, {0x03D5, 0x03D5, 0x3A6 - 0x3D5, false},
+    {0x03D6, 0x03D6, 0x3A0 - 0x3D6, false}, {0x03D7, 0x03D7, -8, false},
+    {0x03D9, 0x03EF, -1, true},     {0x03F0, 0x03F0, 0x39A - 0x3F0, false},
+    {0x03F1, 0x03F1, 0x3A1 - 0x3F1, false}, {0x03F2, 0x03F2, 7, false},
+    {0x03F3, 0x03F3, 0x37F - 0x3F3, false}, {0x03F5, 0x03F5, 0x395 - 0x3F5, false},
+    {0x03F8, 0x03F8, -1, false},    {0x03FB, 0x03FB, -1, false},
+    {0x0430, 0x044F, -0x20, false}, {0x0450, 0x045F, -0x50, false},
+    {0x0461, 0x0481, -1, true},     {0x048B, 0x04BF, -1, true},
+    {0x04C2, 0x04CE, -1, true},     {0x04CF, 0x04CF, -0x0F, false},
+    {0x04D1, 0x052F, -1, true},
+};
+
+template <std::size_t N>
+char16_t MapCase(char16_t c, const CaseRun (&runs)[N]) {
+  for (const CaseRun& run : runs) {
+    if (c < run.first || c > run.last) continue;
+    if (run.pairs && (c - run.first) % 2 != 0) continue;
+    return static_cast<char16_t>(c + run.offset);
   }
-  // A 16-bit character keeps its value when the mapping leaves the plane.
-  return mapped <= 0xFFFF ? static_cast<char16_t>(mapped) : c;
+  return c;
 }
 
 int DigitValue(char16_t c) {
@@ -186,7 +224,7 @@ text LowerText(const text& s) {
     if (c >= u'A' && c <= u'Z') {
       c = static_cast<char16_t>(c + 32);
     } else if (c >= 192) {
-      c = MapCase(c, false);
+      c = MapCase(c, kToLower);
     }
   }
   return out;
@@ -198,7 +236,7 @@ text UpperText(const text& s) {
     if (c >= u'a' && c <= u'z') {
       c = static_cast<char16_t>(c - 32);
     } else if (c > 180) {
-      c = MapCase(c, true);
+      c = MapCase(c, kToUpper);
     }
   }
   return out;

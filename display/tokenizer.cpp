@@ -1,6 +1,7 @@
 #include "display/tokenizer.h"
 
 #include <cstddef>
+#include <iostream>
 
 #include "display/settings.h"
 #include "platform/platform.h"
@@ -19,6 +20,16 @@ text MakeTokenCharacters() {
 void TidyWords() {
   for (std::size_t i = 0; i < TokenCount && i < TokenWords.size(); ++i) {
     TokenWords[i] = TrimText(TokenWords[i]);
+  }
+}
+
+// The warning is a message box; before any backend exists (tools, early
+// start-up) it goes to stderr so it is not lost.
+void ShowWarning(const text& message) {
+  if (platform::Installed()) {
+    platform::Get().MessageBox(ToBytes(AppTitle), ToBytes(message));
+  } else {
+    std::cerr << ToBytes(message) << '\n';
   }
 }
 
@@ -85,7 +96,7 @@ text TokenizeLine(const text& line, const text& where) {
           TidyWords();
           const text message = u"Improperly teminated string " + where + u" ( " +
                                TokenWords[static_cast<std::size_t>(w)] + u" )";
-          platform::Get().MessageBox(ToBytes(AppTitle), ToBytes(message));
+          ShowWarning(message);
           return keyword;
         }
       } else {

@@ -6,10 +6,11 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <ios>
-#include <iterator>
+#include <system_error>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,9 @@ namespace {
 // for gigabytes.
 constexpr png_uint_32 kMaxSide = 16384;
 constexpr std::size_t kMaxPixels = std::size_t{1} << 25;
+// Ancillary chunks (text, profiles) are never needed; a huge one is refused.
+constexpr png_alloc_size_t kMaxChunk = png_alloc_size_t{8} << 20;
+constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{64} << 20;
 
 struct MemoryReader {
   const std::uint8_t* data;
@@ -63,6 +67,7 @@ bool DecodeRgba(png_structp png, png_infop info, MemoryReader* src, PixelMap* ou
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_read_fn(png, src, ReadFromMemory);
   png_set_user_limits(png, kMaxSide, kMaxSide);
+  png_set_chunk_malloc_max(png, kMaxChunk);
   png_read_info(png, info);
 
   const png_uint_32 width = png_get_image_width(png, info);
@@ -78,7 +83,7 @@ bool DecodeRgba(png_structp png, png_infop info, MemoryReader* src, PixelMap* ou
   if (color_type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
   if (color_type == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
   if (trns) png_set_tRNS_to_alpha(png);
-  if (depth == 16) png_set_scale_16(png);
+  if (depth == 16) png_set_strip_16(png);
   if ((color_type & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png);
   if (!out->has_alpha) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
   png_set_interlace_handling(png);
@@ -145,17 +150,18 @@ std::optional<PixelMap> DecodePng(const std::uint8_t* data, std::size_t size) {
 }
 
 std::optional<PixelMap> LoadPng(const std::string& path) {
-  // A directory opens as a stream but fails on reading: only files are read.
-  if (!IsFile(path)) return std::nullopt;
-  std::ifstream in(NativePath(path), std::ios::binary);
+  // Only regular files of a sane size are read: a directory opens as a
+  // stream but fails on reading, and no image we use comes near the cap.
+  const std::string native = NativePath(path);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(native, ec)) return std::nullopt;
+  const std::uintmax_t size = std::filesystem::file_size(native, ec);
+  if (ec || size > kMaxFileBytes) return std::nullopt;
+  std::ifstream in(native, std::ios::binary);
   if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes;
-  try {
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  } catch (const std::ios_base::failure&) {
-    return std::nullopt;
-  }
-  if (in.bad()) return std::nullopt;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (static_cast<std::uintmax_t>(in.gcount()) != size) return std::nullopt;
   return DecodePng(bytes.data(), bytes.size());
 }
 

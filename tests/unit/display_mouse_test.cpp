@@ -91,6 +91,17 @@ TEST_F(DisplayMouse, TapBetweenUpdatesCountsAsRelease) {
   EXPECT_EQ(MouseLeftReleased, 1);
   UpdateMouse();
   EXPECT_EQ(MouseLeftReleased, 0);
+
+  // Let go and pressed again between two frames: still one release.
+  backend_.SetButton(2, true);
+  UpdateMouse();
+  backend_.SetButton(2, false);
+  backend_.SetButton(2, true);
+  UpdateMouse();
+  EXPECT_EQ(MouseRightDown, 1);
+  EXPECT_EQ(MouseRightReleased, 1);
+  UpdateMouse();
+  EXPECT_EQ(MouseRightReleased, 0);
 }
 
 TEST_F(DisplayMouse, InCellsTestsTheHalfOpenRectangle) {

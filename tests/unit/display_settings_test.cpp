@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -199,11 +200,39 @@ TEST_F(DisplayOpenConsole, MissingSettingsFailOnlyBeforeAnyWereRead) {
 }
 
 TEST_F(DisplayOpenConsole, ImpossibleWindowSizeIsFatal) {
-  EXPECT_EQ(FatalMessage([&] { OpenConsole(U(Settings("width 0\n")), u"x"); }),
-            "Failed to open a window of 0 x 512 pixels");
-  EXPECT_EQ(FatalMessage(
-                [&] { OpenConsole(U(Settings("width 100000\nscale 100000\n")), u"x"); }),
-            "Failed to open a window of 160000000000 x 51200000 pixels");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"width 0\n", "Invalid console width 0 in P"},
+      {"height -2\n", "Invalid console height -2 in P"},
+      {"scale 0\n", "Invalid console scale 0 in P"},
+      {"width 100000\nscale 100000\n",
+       "Failed to open a window of 160000000000 x 51200000 pixels"},
+  };
+  for (const auto& [extra, want] : cases) {
+    SCOPED_TRACE(extra);
+    ConsoleColumns = 96;
+    ConsoleRows = 32;
+    ConsoleScale = 1;
+    const std::string path = Settings(extra);
+    std::string message = FatalMessage([&] { OpenConsole(U(path), u"x"); });
+    const auto at = message.find(path);
+    if (at != std::string::npos) message.replace(at, path.size(), "P");
+    EXPECT_EQ(message, want);
+  }
+}
+
+// A backend whose window never opens, as on a machine without a display.
+class NoWindowBackend : public platform::HeadlessBackend {
+ public:
+  void OpenWindow(int, int, const std::string&) override {
+    throw platform::WindowError("no display");
+  }
+};
+
+TEST_F(DisplayOpenConsole, WindowThatCannotOpenIsFatalWithTheReason) {
+  platform::Install(std::make_unique<NoWindowBackend>());
+  const std::string path = Settings("width 2\nheight 3\n");
+  EXPECT_EQ(FatalMessage([&] { OpenConsole(U(path), u"x"); }),
+            "Failed to open a window of 32 x 48 pixels: no display");
 }
 
 }  // namespace

@@ -90,6 +90,18 @@ TEST(DisplayStrings, CaseConversionFollowsUnicodeAboveLatinRange) {
   EXPECT_EQ(LowerText(u"\u00b5"), u"\u00b5");
   // Sharp s has no single-character capital.
   EXPECT_EQ(UpperText(u"\u00df"), u"\u00df");
+
+  // Pairs and odd ones of Latin Extended-A, Greek and Cyrillic, both ways.
+  const text capitals = u"\u0100\u0139\u0178\u0386\u03a3\u03d8\u0401\u0416\u0462\u04c1\u0500";
+  const text smalls = u"\u0101\u013a\u00ff\u03ac\u03c3\u03d9\u0451\u0436\u0463\u04c2\u0501";
+  EXPECT_EQ(LowerText(capitals), smalls);
+  EXPECT_EQ(UpperText(smalls), capitals);
+  // One-way mappings: dotted capital I, dotless i, long s, final sigma.
+  EXPECT_EQ(LowerText(u"\u0130"), u"i");
+  EXPECT_EQ(UpperText(u"\u0131\u017f\u03c2"), u"IS\u03a3");
+  // Between a pair's members and outside the covered scripts nothing moves.
+  EXPECT_EQ(LowerText(u"\u0138\u0149\u00d7\u2160"), u"\u0138\u0149\u00d7\u2160");
+  EXPECT_EQ(UpperText(u"\u00f7\u0482\u4e00"), u"\u00f7\u0482\u4e00");
 }
 
 TEST(DisplayStrings, HexAndBinaryDigits) {

@@ -86,6 +86,15 @@ TEST(DisplayTokenizer, UnterminatedQuoteWarnsAndKeepsTheText) {
   EXPECT_EQ(backend.Messages().size(), 2u);
 }
 
+TEST(DisplayTokenizer, WarningWithoutBackendGoesToStderr) {
+  platform::Install(nullptr);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(TokenizeLine(u"title \"abc", u"on line 2 of x.txt"), u"title");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Improperly teminated string on line 2 of x.txt ( abc )\n");
+  test_support::UseHeadless();
+}
+
 TEST(DisplayTokenizer, CharacterSetHoldsPrintableAsciiButFive) {
   EXPECT_EQ(TokenCharacters.size(), 90u);
   for (const char16_t c : {u',', u'<', u'=', u'>', u'?', u'\t', u'\u007f', u'\u00e9'}) {

@@ -6,7 +6,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <zlib.h>
 
 #include "display_test_support.h"
 #include "platform/pixelmap.h"
@@ -80,7 +83,8 @@ TEST(PngDecode, EveryColourTypeBecomesArgb) {
       {"basn2c08", 1, 0, 0xFFFFFFFEu},  {"basn2c08", 0, 1, 0xFFFFFFDFu},
       {"basn0g01", 0, 0, 0xFFFFFFFFu},  {"basn0g01", 31, 31, 0xFF000000u},
       {"basn0g04", 31, 31, 0xFFEEEEEEu}, {"basn0g08", 31, 31, 0xFF030303u},
-      {"basn0g16", 1, 0, 0xFF090909u},  {"basn0g16", 16, 0, 0xFF8F8F8Fu},
+      // 16-bit samples keep their high byte: 0x9000 reads 0x90, not 0x8F.
+      {"basn0g16", 1, 0, 0xFF090909u},  {"basn0g16", 16, 0, 0xFF909090u},
       {"basn2c16", 1, 0, 0xFFF7FF00u},  {"basn2c16", 31, 31, 0xFF0000FFu},
       {"basn3p04", 16, 0, 0xFF77FF00u}, {"basn3p01", 0, 0, 0xFFEEFF22u},
       {"basn4a08", 16, 0, 0x83FFFFFFu}, {"basn4a08", 0, 1, 0x00F6F6F6u},
@@ -114,6 +118,56 @@ TEST(PngDecode, TruncatedDataIsRejected) {
   }
   EXPECT_TRUE(DecodePng(bytes.data(), bytes.size()).has_value());
   EXPECT_FALSE(DecodePng(nullptr, 0).has_value());
+}
+
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+// A PNG chunk: length, type, data and the CRC over type and data.
+std::vector<std::uint8_t> Chunk(const std::string& type, const std::vector<std::uint8_t>& data) {
+  std::vector<std::uint8_t> out;
+  Put32(out, static_cast<std::uint32_t>(data.size()));
+  out.insert(out.end(), type.begin(), type.end());
+  out.insert(out.end(), data.begin(), data.end());
+  const auto crc = crc32(0, out.data() + 4, static_cast<uInt>(out.size() - 4));
+  Put32(out, static_cast<std::uint32_t>(crc));
+  return out;
+}
+
+// Signature and header of an 8-bit RGBA image, then the given chunks.
+std::vector<std::uint8_t> Png(std::uint32_t w, std::uint32_t h,
+                              const std::vector<std::vector<std::uint8_t>>& chunks) {
+  std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<std::uint8_t> ihdr;
+  Put32(ihdr, w);
+  Put32(ihdr, h);
+  ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
+  const auto head = Chunk("IHDR", ihdr);
+  out.insert(out.end(), head.begin(), head.end());
+  for (const auto& c : chunks) out.insert(out.end(), c.begin(), c.end());
+  const auto end = Chunk("IEND", {});
+  out.insert(out.end(), end.begin(), end.end());
+  return out;
+}
+
+TEST(PngDecode, HeadersClaimingHugeImagesAreRefused) {
+  // One pixel of data is enough for the 1 × 1 image, so the forged files
+  // fail on their size alone, before any pixel buffer is made.
+  std::vector<std::uint8_t> pixel(5, 0);
+  uLongf packed_size = compressBound(5);
+  std::vector<std::uint8_t> packed(packed_size);
+  ASSERT_EQ(compress(packed.data(), &packed_size, pixel.data(), 5), Z_OK);
+  packed.resize(packed_size);
+  const auto idat = Chunk("IDAT", packed);
+
+  const auto small = Png(1, 1, {idat});
+  EXPECT_TRUE(DecodePng(small.data(), small.size()).has_value());
+  for (const auto& [w, h] : std::vector<std::pair<std::uint32_t, std::uint32_t>>{
+           {16385, 1}, {1, 16385}, {16384, 16384}, {0x7FFFFFFF, 0x7FFFFFFF}}) {
+    const auto forged = Png(w, h, {idat});
+    EXPECT_FALSE(DecodePng(forged.data(), forged.size()).has_value()) << w << " x " << h;
+  }
 }
 
 TEST(PngDecode, PathsAndMissingFiles) {
