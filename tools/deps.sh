@@ -8,6 +8,8 @@ packages=(
   libsdl2-dev libpng-dev zlib1g-dev
   libgtest-dev
   xvfb xauth xdotool x11-utils x11-apps imagemagick python3-xlib
+  # SDL draws its X11 message box with the core fonts.
+  xfonts-base
   console-setup-linux
 )
 if [ "${1:-}" = "--test" ]; then

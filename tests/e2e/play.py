@@ -88,10 +88,21 @@ class Shot:
 
 
 class Game:
+    running = []
+
     def __init__(self, exe, cwd, env=None):
         self.proc = subprocess.Popen([exe], cwd=cwd, env=env, stdout=subprocess.PIPE,
                                      stderr=subprocess.PIPE, text=True)
         self.wid = None
+        Game.running.append(self.proc)
+
+    @classmethod
+    def kill_all(cls):
+        """A failed check must not leave a window over the next run's."""
+        for proc in cls.running:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
 
     def find_window(self, timeout=15):
         deadline = time.time() + timeout
@@ -335,6 +346,7 @@ def unterminated_quote(args):
         subprocess.run(["xdotool", "windowfocus", "--sync", str(box)], capture_output=True)
         run("xdotool", "key", "--window", str(box), "Return")
         game.find_window()
+        time.sleep(0.5)
         check(game.title() == "Broken", "dismissing it lets the game start with the text up to the line's end")
         game.close_request()
         check(game.wait() == 0, "and it closes normally")
@@ -354,6 +366,7 @@ def main():
     parser.add_argument("--game", required=True)
     parser.add_argument("--headless", required=True)
     args = parser.parse_args()
+    args.game, args.headless = os.path.abspath(args.game), os.path.abspath(args.headless)
     xvfb = start_xvfb() if not os.environ.get("DISPLAY") else None
     try:
         play(args)
@@ -364,6 +377,7 @@ def main():
         print("FAILED:", failure, flush=True)
         return 1
     finally:
+        Game.kill_all()
         if xvfb:
             xvfb.kill()
     return 0
