@@ -190,8 +190,10 @@ TEST_F(DisplayOpenConsole, TitleComesFromSettingsUnlessGiven) {
 }
 
 TEST_F(DisplayOpenConsole, MissingSettingsFailOnlyBeforeAnyWereRead) {
-  EXPECT_EQ(FatalMessage([] { OpenConsole(u"data\\graphics.txt", u"?USE_DEFAULT"); }),
-            "Failed to read data\\graphics.txt");
+  // The path is shown as given, with its "\" kept.
+  const std::string missing = dir_.File("data") + "\\graphics.txt";
+  EXPECT_EQ(FatalMessage([&] { OpenConsole(U(missing), u"?USE_DEFAULT"); }),
+            "Failed to read " + missing);
 
   OpenConsole(U(Settings("width 40\n")), u"?USE_DEFAULT");
   OpenConsole(U(dir_.File("gone.txt")), u"?USE_DEFAULT");
