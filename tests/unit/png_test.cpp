@@ -35,6 +35,19 @@ std::vector<std::string> SuiteFiles() {
   return names;
 }
 
+// The suite's images are 32 × 32 but for the size series ("s09n3p02" is
+// 9 × 9) and the three pixel-dimension files.
+std::pair<int, int> TrueSize(const std::string& name) {
+  if (name[0] == 's') {
+    const int side = std::stoi(name.substr(1, 2));
+    return {side, side};
+  }
+  if (name.rfind("cdf", 0) == 0) return {8, 32};
+  if (name.rfind("cdh", 0) == 0) return {32, 8};
+  if (name.rfind("cds", 0) == 0) return {8, 8};
+  return {32, 32};
+}
+
 TEST(PngDecode, ValidFilesDecodeAndCorruptOnesAreRejected) {
   const auto names = SuiteFiles();
   ASSERT_GT(names.size(), 150u);
@@ -46,8 +59,7 @@ TEST(PngDecode, ValidFilesDecodeAndCorruptOnesAreRejected) {
       continue;
     }
     ASSERT_TRUE(image.has_value());
-    EXPECT_GT(image->width, 0);
-    EXPECT_GT(image->height, 0);
+    EXPECT_EQ(std::make_pair(image->width, image->height), TrueSize(name));
     EXPECT_EQ(image->argb.size(), static_cast<std::size_t>(image->width) * image->height);
   }
 }
