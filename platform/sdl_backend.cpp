@@ -144,8 +144,16 @@ class SdlBackend : public Backend {
     window_.reset();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-    window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   width, height, SDL_WINDOW_SHOWN));
+    // The window is made for OpenGL from the start and shown only once it can
+    // be drawn in: otherwise SDL would make the renderer by closing it and
+    // opening another, and a close request sent to the first one is lost.
+    const auto create = [&](Uint32 flags) {
+      window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                     SDL_WINDOWPOS_CENTERED, width, height,
+                                     SDL_WINDOW_HIDDEN | flags));
+    };
+    create(SDL_WINDOW_OPENGL);
+    if (!window_) create(0);
     if (!window_) throw WindowError(std::string("Cannot open the window: ") + SDL_GetError());
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
     if (!renderer_) {
@@ -156,6 +164,7 @@ class SdlBackend : public Backend {
       window_.reset();
       throw WindowError(std::string("Cannot draw in the window: ") + SDL_GetError());
     }
+    SDL_ShowWindow(window_.get());
     ++generation_;
     width_ = width;
     height_ = height;
