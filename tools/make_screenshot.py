@@ -27,30 +27,38 @@ def main():
         cell = width // play.CELL_COLUMNS
         player = play.Player(game, cell)
         game.focus()
+        # More mines than the default make a board with more to read.
+        player.key("m")
+        player.type("120")
+        player.key("Return")
         # Open cells until a good part of the board shows, starting again
         # whenever a click finds a mine.
-        targets = [(8, 8), (24, 9), (9, 24), (23, 23), (16, 16), (4, 16), (28, 16)]
-        for attempt in range(20):
+        targets = [(8, 8), (24, 9), (9, 24), (23, 23), (16, 16), (4, 16), (28, 16),
+                   (16, 4), (16, 28), (3, 3), (28, 28), (3, 28), (28, 3)]
+        for attempt in range(40):
+            lost = False
             for bx, by in targets:
                 cells = play.board_cells(play.Shot(game.wid, width, height), cell)
-                if cells[(bx, by)] == covered:
-                    player.click(bx, by, 1)
-                cells = play.board_cells(play.Shot(game.wid, width, height), cell)
-                if any(c == mine_bg for c in cells.values()):
-                    player.key("r")
-                    break
-            else:
                 opened = sum(1 for c in cells.values() if c != covered)
-                if opened > 350:
+                if opened > 300:
                     break
-                player.key("r")
+                if cells[(bx, by)] != covered:
+                    continue
+                player.click(bx, by, 1)
+                if play.Shot(game.wid, width, height).majority(bx + 2, by + 3, cell) == mine_bg:
+                    lost = True
+                    break
+            if not lost and opened > 300:
+                break
+            player.key("r")
+        cells = play.board_cells(play.Shot(game.wid, width, height), cell)
         # A few flags on covered cells at the edge of the open area.
         flags = 0
         for (bx, by), c in sorted(cells.items()):
-            if flags >= 5 or c != covered:
+            if flags >= 6 or c != covered:
                 continue
             if any(cells.get((bx + i, by + j), covered) != covered for i in (-1, 0, 1) for j in (-1, 0, 1)):
-                if (bx * 5 + by * 3) % 7 == 0:
+                if (bx * 5 + by * 3) % 4 == 0:
                     player.click(bx, by, 3)
                     flags += 1
         time.sleep(0.3)
