@@ -30,6 +30,7 @@ class HeadlessBackend : public Backend {
   void FillRect(int x, int y, int w, int h) override;
   void DrawLine(int x1, int y1, int x2, int y2) override;
   void Flip() override;
+  std::vector<std::uint32_t> ReadPixels() override { return framebuffer_; }
 
   int KeyHits(int code) override;
   int NextChar() override;

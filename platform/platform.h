@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/pixelmap.h"
 
@@ -81,6 +82,9 @@ class Backend {
   virtual void DrawLine(int x1, int y1, int x2, int y2) = 0;
   // Presents the frame, paced to 60 frames per second.
   virtual void Flip() = 0;
+  // What has been drawn since the last Clear, before the flip presents it:
+  // 0xRRGGBB per pixel, row by row.
+  virtual std::vector<std::uint32_t> ReadPixels() = 0;
 
   // Input. KeyHits and ReleaseCount reset what they report.
   virtual int KeyHits(int code) = 0;

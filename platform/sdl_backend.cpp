@@ -231,6 +231,16 @@ class SdlBackend : public Backend {
     Pump();
   }
 
+  std::vector<std::uint32_t> ReadPixels() override {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width_) * height_);
+    if (!renderer_ || SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                           pixels.data(), width_ * 4) != 0) {
+      return {};
+    }
+    for (auto& p : pixels) p &= 0xFFFFFFu;
+    return pixels;
+  }
+
   int KeyHits(int code) override {
     Pump();
     if (code < 0 || code >= key::Count) return 0;

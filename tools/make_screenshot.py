@@ -70,7 +70,8 @@ def main():
         print("wrote", os.path.normpath(out))
     finally:
         if xvfb:
-            xvfb.kill()
+            xvfb.terminate()
+            xvfb.wait()
 
 
 if __name__ == "__main__":

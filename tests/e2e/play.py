@@ -41,12 +41,16 @@ def start_xvfb():
             continue
         proc = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(100):
-            if os.path.exists(f"/tmp/.X11-unix/X{n}"):
+        # Ready once it takes a connection, not when its socket appears.
+        for _ in range(200):
+            try:
+                xdisplay.Display(f":{n}").close()
                 os.environ["DISPLAY"] = f":{n}"
                 return proc
-            time.sleep(0.05)
-        proc.kill()
+            except Exception:
+                time.sleep(0.05)
+        proc.terminate()
+        proc.wait()
     raise Failure("could not start Xvfb")
 
 
@@ -85,6 +89,19 @@ class Shot:
     def majority(self, cx, cy, cell):
         px = self.cell_pixels(cx, cy, cell)
         return max(set(px), key=px.count)
+
+
+def shot_until(game, width, height, test, timeout=8):
+    """The first screenshot that passes the test, or the last one taken.
+
+    The game draws at its own pace, and more slowly on a loaded machine, so
+    checks wait for what a player would see rather than a fixed time."""
+    deadline = time.time() + timeout
+    while True:
+        shot = Shot(game.wid, width, height)
+        if test(shot) or time.time() > deadline:
+            return shot
+        time.sleep(0.1)
 
 
 class Game:
@@ -212,7 +229,7 @@ def play(args):
         game.focus()
         player = Player(game, cell)
 
-        shot = Shot(game.wid, width, height)
+        shot = shot_until(game, width, height, lambda sh: sh.raw in expected, timeout=15)
         diffs = [sum(a != b for a, b in zip(shot.raw, e)) for e in expected]
         check(min(diffs) == 0, f"first frame equals the headless rendering pixel for pixel "
                                f"(closest differs in {min(diffs)} bytes)")
@@ -220,18 +237,21 @@ def play(args):
         # Flags come and go with right clicks.
         before = shot.cell_pixels(7, 8, cell)
         player.click(5, 5, 3)
-        shot = Shot(game.wid, width, height)
+        shot = shot_until(game, width, height, lambda sh: flag in sh.cell_pixels(7, 8, cell))
         check(flag in shot.cell_pixels(7, 8, cell), "a right click shows the flag")
         player.click(5, 5, 3)
-        shot = Shot(game.wid, width, height)
+        shot = shot_until(game, width, height, lambda sh: sh.cell_pixels(7, 8, cell) == before)
         check(shot.cell_pixels(7, 8, cell) == before, "a second right click takes it away")
 
         # A held left click opens the cell, or loses on a mine.
         player.click(10, 10, 1)
-        shot = Shot(game.wid, width, height)
+        shot = shot_until(game, width, height,
+                          lambda sh: sh.majority(12, 13, cell) in (uncovered, mine_bg))
         state = shot.majority(12, 13, cell)
         check(state in (uncovered, mine_bg), "a left click opens the cell")
         if state == mine_bg:
+            shot = shot_until(game, width, height, lambda sh: sum(
+                1 for c in board_cells(sh, cell).values() if c == mine_bg) == 64)
             mines = sum(1 for c in board_cells(shot, cell).values() if c == mine_bg)
             check(mines == 64, "a mine shows every mine")
             seen = set()
@@ -241,32 +261,36 @@ def play(args):
             check(seen == {True, False}, "the lose banner blinks")
 
         # R covers the board again; an instant click (a touchpad tap) still acts.
+        all_covered = lambda sh: all(c == covered for c in board_cells(sh, cell).values())
         player.key("r")
-        shot = Shot(game.wid, width, height)
-        check(all(c == covered for c in board_cells(shot, cell).values()), "R covers the board again")
+        shot = shot_until(game, width, height, all_covered)
+        check(all_covered(shot), "R covers the board again")
         player.tap(20, 20, 1)
-        shot = Shot(game.wid, width, height)
+        shot = shot_until(game, width, height,
+                          lambda sh: sh.majority(22, 23, cell) in (uncovered, mine_bg))
         check(shot.majority(22, 23, cell) in (uncovered, mine_bg), "an instant click opens the cell")
 
         # F1 shows the help window over window cells 10..25 x 15..22.
+        def help_cells(sh):
+            return [sh.majority(x, y, cell) for y in range(15, 23) for x in range(10, 26)].count(panel)
         player.key("F1")
-        shot = Shot(game.wid, width, height)
-        help_cells = [shot.majority(x, y, cell) for y in range(15, 23) for x in range(10, 26)]
-        check(help_cells.count(panel) > len(help_cells) // 2, "F1 shows the help window")
+        shot = shot_until(game, width, height, lambda sh: help_cells(sh) > 64)
+        check(help_cells(shot) > 64, "F1 shows the help window")
         player.key("F1")
-        shot = Shot(game.wid, width, height)
-        help_cells = [shot.majority(x, y, cell) for y in range(15, 23) for x in range(10, 26)]
-        check(help_cells.count(panel) == 0, "F1 again hides it")
+        shot = shot_until(game, width, height, lambda sh: help_cells(sh) == 0)
+        check(help_cells(shot) == 0, "F1 again hides it")
 
         # 1023 mines: the click loses with every mine shown, or wins.
         player.key("m")
         player.type("1023")
         player.key("Return")
         player.click(16, 16, 1)
-        shot = Shot(game.wid, width, height)
-        cells = board_cells(shot, cell)
-        mines = sum(1 for c in cells.values() if c == mine_bg)
-        opened = sum(1 for c in cells.values() if c == uncovered)
+
+        def counts(sh):
+            cells = board_cells(sh, cell).values()
+            return sum(1 for c in cells if c == mine_bg), sum(1 for c in cells if c == uncovered)
+        shot = shot_until(game, width, height, lambda sh: counts(sh)[0] == 1023 or counts(sh)[1] == 1)
+        mines, opened = counts(shot)
         check(mines == 1023 or opened == 1, f"1023 mines: lost showing {mines} mines or won")
 
         # One mine: a click opens almost the whole board.
@@ -274,13 +298,12 @@ def play(args):
         player.type("1")
         player.key("Return")
         player.click(16, 16, 1)
-        shot = Shot(game.wid, width, height)
-        cells = board_cells(shot, cell)
-        if sum(1 for c in cells.values() if c == mine_bg):  # hit the one mine
+        shot = shot_until(game, width, height, lambda sh: sum(counts(sh)) >= 1000)
+        if counts(shot)[0]:  # hit the one mine
             player.key("r")
             player.click(0, 0, 1)
-            cells = board_cells(Shot(game.wid, width, height), cell)
-        opened = sum(1 for c in cells.values() if c == uncovered)
+            shot = shot_until(game, width, height, lambda sh: sum(counts(sh)) >= 1000)
+        opened = counts(shot)[1]
         check(opened >= 1000, f"one mine: the board opens almost whole ({opened} cells)")
 
         game.close_request()
@@ -379,7 +402,8 @@ def main():
     finally:
         Game.kill_all()
         if xvfb:
-            xvfb.kill()
+            xvfb.terminate()
+            xvfb.wait()
     return 0
 
 
