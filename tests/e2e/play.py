@@ -369,7 +369,9 @@ def unterminated_quote(args):
         subprocess.run(["xdotool", "windowfocus", "--sync", str(box)], capture_output=True)
         run("xdotool", "key", "--window", str(box), "Return")
         game.find_window()
-        time.sleep(0.5)
+        # A player closes the window once it shows the game, not before.
+        width, height = game.geometry()
+        shot_until(game, width, height, lambda sh: sh.raw.count(0) < len(sh.raw) // 2)
         check(game.title() == "Broken", "dismissing it lets the game start with the text up to the line's end")
         game.close_request()
         check(game.wait() == 0, "and it closes normally")
