@@ -59,6 +59,11 @@ Outcome TryRead(ReadFn read) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::Scratch();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const Outcome seekable = TryRead([&] {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));

@@ -2,19 +2,35 @@
 // either the settings or a FatalError with a message.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "display/settings.h"
 #include "display/strings.h"
+#include "display/tokenizer.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::InstallHeadless();
   display::InitConsole();
+  fuzz::Scratch();
   return 0;
 }
 
+namespace {
+
+// Puts back what a settings file may have changed, releasing what the run
+// allocated.
+void ResetSettings() {
+  display::TilesetPath = display::text(u"data\\image\\curses.png");
+  display::PalettePath = display::text(u"data\\image\\pallet.png");
+  display::ConsoleTitle = display::text(u"Quillomar");
+  display::TokenWords = std::vector<display::text>(display::TokenLimit);
+  fuzz::InstallHeadless();
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::TrimMessages();
   const display::text path =
       display::FromBytes(fuzz::Scratch().Write("graphics.txt", data, size));
   try {
@@ -23,5 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const display::FatalError& e) {
     fuzz::Check(e.what()[0] != '\0');
   }
+  ResetSettings();
   return 0;
 }

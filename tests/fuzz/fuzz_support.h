@@ -17,19 +17,10 @@
 
 namespace fuzz {
 
-// Installs a fresh headless backend. Targets call it again once the recorded
-// messages pile up, so a long run does not grow without bound.
-inline platform::HeadlessBackend& InstallHeadless() {
-  auto owned = std::make_unique<platform::HeadlessBackend>();
-  platform::HeadlessBackend& backend = *owned;
-  platform::Install(std::move(owned));
-  return backend;
-}
-
-inline void TrimMessages() {
-  auto& backend = static_cast<platform::HeadlessBackend&>(platform::Get());
-  if (backend.Messages().size() > 1024) InstallHeadless();
-}
+// Installs a fresh headless backend, dropping the old one with the messages
+// it recorded. Targets whose code keeps state call it at the end of each run:
+// a run that leaves memory behind makes libFuzzer search for leaks every time.
+inline void InstallHeadless() { platform::Install(std::make_unique<platform::HeadlessBackend>()); }
 
 // One directory per process, removed when the fuzzer exits normally.
 class ScratchDir {

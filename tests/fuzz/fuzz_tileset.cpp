@@ -12,6 +12,7 @@
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::InstallHeadless();
   display::InitConsole();
+  fuzz::Scratch();
   return 0;
 }
 
@@ -26,8 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   dir.Write("glyphs_fg.png", data, size);
   dir.Write("glyphs_bg.png", data, size);
-  display::TilesetFg.reset();
-  display::TilesetBg.reset();
   try {
     display::LoadTileset(display::FromBytes(dir.File("glyphs.png")));
     fuzz::Check(display::TilesetFg && display::TilesetBg);
@@ -36,5 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const display::FatalError&) {
     fuzz::Check(!display::TilesetFg && !display::TilesetBg);
   }
+  display::TilesetFg.reset();
+  display::TilesetBg.reset();
   return 0;
 }

@@ -3,6 +3,7 @@
 // characters so that characters above 255 arrive too.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "display/strings.h"
 #include "display/tokenizer.h"
@@ -34,7 +35,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::TrimMessages();
   const display::text line = Line(data, size);
   const display::text keyword = display::TokenizeLine(line, u"on line 1 of fuzz");
 
@@ -45,5 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Check(display::TokenCount <= display::TokenLimit);
   for (std::size_t i = 0; i < display::TokenCount; ++i)
     fuzz::Check(Trimmed(display::TokenWords[i]));
+
+  display::TokenWords = std::vector<display::text>(display::TokenLimit);
+  fuzz::InstallHeadless();
   return 0;
 }
