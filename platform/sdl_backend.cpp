@@ -144,6 +144,9 @@ class SdlBackend : public Backend {
     window_.reset();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    // Naming a driver turns batching off unless asked for; thousands of glyph
+    // draws a frame need it.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     // The window is made for OpenGL from the start and shown only once it can
     // be drawn in: otherwise SDL would make the renderer by closing it and
     // opening another, and a close request sent to the first one is lost.
