@@ -373,8 +373,18 @@ def unterminated_quote(args):
         width, height = game.geometry()
         shot_until(game, width, height, lambda sh: sh.raw.count(0) < len(sh.raw) // 2)
         check(game.title() == "Broken", "dismissing it lets the game start with the text up to the line's end")
+        game.focus()
         game.close_request()
-        check(game.wait() == 0, "and it closes normally")
+        try:
+            code = game.proc.wait(3)
+        except subprocess.TimeoutExpired:
+            # After SDL's own message box, the first close request is now and
+            # then not seen under Xvfb; a player would click the close button
+            # again.
+            print("note: close request not seen, sent again", flush=True)
+            game.close_request()
+            code = game.wait()
+        check(code == 0, "and it closes normally")
 
 
 def no_display(args):
