@@ -144,6 +144,13 @@ void gadget::DrawWrapped(console::tilemap& grid, std::int32_t a, std::int32_t b)
     }
 
     if (Length(word) > width) {
+      // A row too narrow for any letter of the word is "-" and leaves the
+      // word whole, so the scan repeats itself row after row: rows far above
+      // the grid are passed over at once rather than one by one.
+      if (line.empty() && width <= 1 && std::int64_t{b} + r < 0) {
+        r = std::min<std::int64_t>(-std::int64_t{b}, h);
+        continue;
+      }
       // Cut the word at the end of this row and take the same break again
       // with the rest of it.
       if (!line.empty()) line += u' ';

@@ -229,6 +229,16 @@ TEST(GadgetLabel, WidthTooSmallToCutAWordEndsAtTheGridBottom) {
   for (int y = 0; y < 3; ++y) EXPECT_EQ(Row(*grid, y), "-") << y;
 }
 
+TEST(GadgetLabel, WidthTooSmallToCutAWordFromFarAboveTheGrid) {
+  // Two thousand million rows above the grid must not be walked one by one.
+  auto grid = tilemap::Create(4, 3);
+  grid->DrawLabel(u"abc", 1, -2000000000, 1, INT_MAX);
+  for (int y = 0; y < 3; ++y) EXPECT_EQ(Row(*grid, y, 1), "-") << y;
+  auto above = Paper(4, 3);
+  above->DrawLabel(u"abc", 0, INT_MIN, 0, INT_MAX);
+  for (int y = 0; y < 3; ++y) EXPECT_EQ(At(*above, 0, y), kPaper) << y;
+}
+
 TEST(GadgetLabel, DrawingTwiceWritesTheSameRows) {
   auto g = gadget::CreateLabel(u"one two three four five six", 0, 0, 7, 6, nullptr);
   auto first = Paper(10, 8);
