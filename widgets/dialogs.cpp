@@ -113,13 +113,17 @@ text PromptInput(const text& prompt, [[maybe_unused]] std::int32_t row, std::uin
   // The key that opened the prompt must not become its first character.
   pf.FlushInput();
 
-  const text colour_code = u"@" + display::DecText(colour) + u"@";
+  // Appended piece by piece: GCC 12 misreads a literal joined in front of a
+  // text, or assigned to one, as an overlapping copy (-Wrestrict).
+  text colour_code(1, u'@');
+  colour_code += display::DecText(colour);
+  colour_code += u'@';
   text cursor;
   int frame = 0;
   for (;;) {
     pf.Clear();
     const text previous = cursor;
-    cursor = frame < kBlinkPeriod / 2 ? u"_" : u"";
+    cursor = text(frame < kBlinkPeriod / 2 ? 1 : 0, u'_');
     frame = (frame + 1) % kBlinkPeriod;
     grid->Draw(2, 2, 0, 0, -1, -1);
 
