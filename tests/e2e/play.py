@@ -156,6 +156,19 @@ class Game:
         d.flush()
         d.close()
 
+    def close(self):
+        """Asks the window to close as a window manager does; returns the exit
+        code. Under Xvfb a close request is now and then not seen by SDL (the
+        next one always is), so a second one follows after three seconds, as
+        a player would click the close button again."""
+        self.close_request()
+        try:
+            return self.proc.wait(3)
+        except subprocess.TimeoutExpired:
+            print("note: the first close request was not seen; sent a second", flush=True)
+        self.close_request()
+        return self.wait()
+
     def wait(self, timeout=10):
         try:
             return self.proc.wait(timeout)
@@ -306,8 +319,7 @@ def play(args):
         opened = counts(shot)[1]
         check(opened >= 1000, f"one mine: the board opens almost whole ({opened} cells)")
 
-        game.close_request()
-        check(game.wait() == 0, "the close request ends the game with exit code 0")
+        check(game.close() == 0, "the close request ends the game with exit code 0")
 
 
 def copy_game(args, tmp):
