@@ -143,26 +143,15 @@ class SdlBackend : public Backend {
     renderer_.reset();
     window_.reset();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-    // Naming a driver turns batching off unless asked for; thousands of glyph
-    // draws a frame need it.
-    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    // The window is made for OpenGL from the start and shown only once it can
-    // be drawn in: otherwise SDL would make the renderer by closing it and
-    // opening another, and a close request sent to the first one is lost.
-    const auto create = [&](Uint32 flags) {
-      window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                     SDL_WINDOWPOS_CENTERED, width, height,
-                                     SDL_WINDOW_HIDDEN | flags));
-    };
-    create(SDL_WINDOW_OPENGL);
-    if (!window_) create(0);
+    // The window is shown only once it can be drawn in.
+    window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   width, height, SDL_WINDOW_HIDDEN));
     if (!window_) throw WindowError(std::string("Cannot open the window: ") + SDL_GetError());
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-    if (!renderer_) {
-      SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
-      renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-    }
+    // SDL's software renderer: a console of glyph blits needs no GPU, and it
+    // leaves the X connection to Xlib alone. Mesa's software OpenGL reads X
+    // events into a queue SDL does not look at, so a close request could wait
+    // there until some other input arrived.
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!renderer_) {
       window_.reset();
       throw WindowError(std::string("Cannot draw in the window: ") + SDL_GetError());
