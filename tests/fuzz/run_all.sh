@@ -49,12 +49,13 @@ for t in "${targets[@]}"; do
     "$corpus" "${seeds[@]}" >"$log" 2>&1
   status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  cov=$(grep -oE 'cov: [0-9]+ ft: [0-9]+' "$log" | tail -1)
   if [ $status -ne 0 ] || grep -qE 'ERROR: (Address|Leak|UndefinedBehavior)Sanitizer|runtime error:|ERROR: libFuzzer' "$log"; then
     echo "FAIL $t (exit $status, ${runs:-?} runs); inputs in $artifacts"
     grep -E 'ERROR|runtime error|SUMMARY|Test unit written' "$log" | head -20
     failed=1
   else
-    echo "ok   $t: ${runs:-?} runs in ${seconds}s"
+    echo "ok   $t: ${runs:-?} runs in ${seconds}s (${cov:-no coverage reported})"
   fi
 done
 exit $failed
