@@ -148,9 +148,8 @@ class SdlBackend : public Backend {
                                    width, height, SDL_WINDOW_HIDDEN));
     if (!window_) throw WindowError(std::string("Cannot open the window: ") + SDL_GetError());
     // SDL's software renderer: a console of glyph blits needs no GPU, and it
-    // leaves the X connection to Xlib alone. Mesa's software OpenGL reads X
-    // events into a queue SDL does not look at, so a close request could wait
-    // there until some other input arrived.
+    // keeps 60 frames a second where OpenGL is itself done in software (12 to
+    // 15 under Xvfb with Mesa's llvmpipe on a busy machine).
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!renderer_) {
       window_.reset();

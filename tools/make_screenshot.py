@@ -65,7 +65,8 @@ def main():
         xwd = subprocess.run(["xwd", "-silent", "-id", str(game.wid)], check=True, capture_output=True).stdout
         os.makedirs(os.path.dirname(out), exist_ok=True)
         subprocess.run([play.CONVERT, "xwd:-", out], input=xwd, check=True)
-        game.close()
+        game.close_request()
+        game.wait()
         print("wrote", os.path.normpath(out))
     finally:
         if xvfb:

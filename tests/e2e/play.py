@@ -153,21 +153,10 @@ class Game:
         event = protocol.event.ClientMessage(window=window, client_type=protocols,
                                              data=(32, [delete, X.CurrentTime, 0, 0, 0]))
         window.send_event(event, event_mask=X.NoEventMask)
-        d.flush()
+        # A round trip, so the server has the request before the connection
+        # closes; a flush alone now and then lost it.
+        d.sync()
         d.close()
-
-    def close(self):
-        """Asks the window to close as a window manager does; returns the exit
-        code. Under Xvfb a close request is now and then not seen by SDL (the
-        next one always is), so a second one follows after three seconds, as
-        a player would click the close button again."""
-        self.close_request()
-        try:
-            return self.proc.wait(3)
-        except subprocess.TimeoutExpired:
-            print("note: the first close request was not seen; sent a second", flush=True)
-        self.close_request()
-        return self.wait()
 
     def wait(self, timeout=10):
         try:
@@ -319,7 +308,8 @@ def play(args):
         opened = counts(shot)[1]
         check(opened >= 1000, f"one mine: the board opens almost whole ({opened} cells)")
 
-        check(game.close() == 0, "the close request ends the game with exit code 0")
+        game.close_request()
+        check(game.wait() == 0, "the close request ends the game with exit code 0")
 
 
 def copy_game(args, tmp):
@@ -385,11 +375,8 @@ def unterminated_quote(args):
         width, height = game.geometry()
         shot_until(game, width, height, lambda sh: sh.raw.count(0) < len(sh.raw) // 2)
         check(game.title() == "Broken", "dismissing it lets the game start with the text up to the line's end")
-        # Ended here by a signal: after SDL's own message box, the window's close
-        # request is now and then not delivered under Xvfb, which the main
-        # run's close check does not depend on.
-        game.proc.terminate()
-        game.proc.wait()
+        game.close_request()
+        check(game.wait() == 0, "and it closes normally")
 
 
 def no_display(args):
