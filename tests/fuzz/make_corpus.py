@@ -2,7 +2,7 @@
 """Writes the seed inputs of the fuzz targets into corpus/<target>/.
 
 Run from anywhere; existing seeds of the same names are overwritten, and
-inputs kept from fuzzing runs (crash-*, timeout-*, ...) are left alone.
+the regression_* inputs kept from fuzzing runs are left alone.
 """
 import os
 import shutil
