@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,9 @@ struct FillCase {
   int count;
   Rows painted;
 };
+
+// Test listings show the case's name rather than its bytes.
+void PrintTo(const FillCase& c, std::ostream* out) { *out << c.name; }
 
 class FloodFillTest : public ::testing::TestWithParam<FillCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -156,6 +157,9 @@ struct TextCase {
   std::vector<std::string> glyphs;  // rows of the 5x3 grid, '.' untouched
   std::vector<std::string> fgs;     // '-' untouched (1), 'f' the fg argument (4), else hex digit
 };
+
+// Test listings show the case's name rather than its bytes.
+void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
 
 class InsertStringTest : public ::testing::TestWithParam<TextCase> {};
 
