@@ -118,33 +118,17 @@ void HeadlessBackend::Flip() {
   if (on_flip) on_flip(*this);
 }
 
-int HeadlessBackend::KeyHits(int code) {
-  if (code < 0 || code >= key::Count) return 0;
-  return std::exchange(hits_[code], 0);
-}
+int HeadlessBackend::KeyHits(int code) { return input_.TakeHits(code); }
 
-int HeadlessBackend::NextChar() {
-  if (chars_.empty()) return 0;
-  const int ch = chars_.front();
-  chars_.pop_front();
-  return ch;
-}
+int HeadlessBackend::NextChar() { return input_.TakeChar(); }
 
-void HeadlessBackend::FlushInput() {
-  hits_.fill(0);
-  chars_.clear();
-}
+void HeadlessBackend::FlushInput() { input_.Flush(); }
 
-bool HeadlessBackend::MouseDown(int button) {
-  return button >= 1 && button <= MouseButtons && down_[button];
-}
+bool HeadlessBackend::MouseDown(int button) { return input_.Down(button); }
 
-int HeadlessBackend::ReleaseCount(int button) {
-  if (button < 1 || button > MouseButtons) return 0;
-  return std::exchange(releases_[button], 0);
-}
+int HeadlessBackend::ReleaseCount(int button) { return input_.TakeReleases(button); }
 
-bool HeadlessBackend::CloseRequested() { return std::exchange(close_, false); }
+bool HeadlessBackend::CloseRequested() { return input_.TakeClose(); }
 
 void HeadlessBackend::MessageBox(const std::string& caption, const std::string& text) {
   messages_.push_back(caption + ": " + text);
@@ -163,27 +147,18 @@ bool HeadlessBackend::SaveScreenshot(const std::string& path) const {
   return SavePng(image, path);
 }
 
-void HeadlessBackend::HitKey(int code, int hits) {
-  if (code >= 0 && code < key::Count) hits_[code] += hits;
-}
+void HeadlessBackend::HitKey(int code, int hits) { input_.Hit(code, hits); }
 
-void HeadlessBackend::TypeChar(int ch) { chars_.push_back(ch); }
+void HeadlessBackend::TypeChar(int ch) { input_.Type(ch); }
 
 void HeadlessBackend::PressKey(int code, int ch) {
   HitKey(code);
   if (ch != 0) TypeChar(ch);
 }
 
-void HeadlessBackend::MoveMouse(int x, int y) {
-  mouse_x_ = x;
-  mouse_y_ = y;
-}
+void HeadlessBackend::MoveMouse(int x, int y) { input_.Move(x, y); }
 
-void HeadlessBackend::SetButton(int button, bool down) {
-  if (button < 1 || button > MouseButtons) return;
-  if (down_[button] && !down) ++releases_[button];
-  down_[button] = down;
-}
+void HeadlessBackend::SetButton(int button, bool down) { input_.Button(button, down); }
 
 void HeadlessBackend::Tap(int button) {
   SetButton(button, true);

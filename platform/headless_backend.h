@@ -3,12 +3,11 @@
 // is scripted. Tests drive the real game through it frame by frame.
 #pragma once
 
-#include <array>
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/input_state.h"
 #include "platform/pacer.h"
 #include "platform/platform.h"
 
@@ -35,8 +34,8 @@ class HeadlessBackend : public Backend {
   int KeyHits(int code) override;
   int NextChar() override;
   void FlushInput() override;
-  int MouseX() override { return mouse_x_; }
-  int MouseY() override { return mouse_y_; }
+  int MouseX() override { return input_.X(); }
+  int MouseY() override { return input_.Y(); }
   bool MouseDown(int button) override;
   int ReleaseCount(int button) override;
   bool CloseRequested() override;
@@ -61,7 +60,7 @@ class HeadlessBackend : public Backend {
   void SetButton(int button, bool down);
   // Press and release between two frames, as a touchpad tap sends them.
   void Tap(int button);
-  void RequestClose() { close_ = true; }
+  void RequestClose() { input_.RequestClose(); }
   void SetTime(int ms) { now_ = ms; }
 
   // Runs after each Flip has presented: lets a test act between the frames
@@ -81,12 +80,7 @@ class HeadlessBackend : public Backend {
   int now_ = 0;
   FramePacer pacer_;
 
-  std::array<int, key::Count> hits_{};
-  std::deque<int> chars_;
-  int mouse_x_ = 0, mouse_y_ = 0;
-  std::array<bool, MouseButtons + 1> down_{};
-  std::array<int, MouseButtons + 1> releases_{};
-  bool close_ = false;
+  InputState input_;
   std::vector<std::string> messages_;
 };
 

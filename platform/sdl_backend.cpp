@@ -2,16 +2,15 @@
 
 #include <SDL.h>
 
-#include <array>
 #include <chrono>
 #include <cstring>
-#include <deque>
 #include <iostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/frames.h"
+#include "platform/input_state.h"
 #include "platform/pacer.h"
 
 namespace platform {
@@ -234,45 +233,35 @@ class SdlBackend : public Backend {
 
   int KeyHits(int code) override {
     Pump();
-    if (code < 0 || code >= key::Count) return 0;
-    return std::exchange(hits_[code], 0);
+    return input_.TakeHits(code);
   }
-
   int NextChar() override {
     Pump();
-    if (chars_.empty()) return 0;
-    const int ch = chars_.front();
-    chars_.pop_front();
-    return ch;
+    return input_.TakeChar();
   }
-
   void FlushInput() override {
     Pump();
-    hits_.fill(0);
-    chars_.clear();
+    input_.Flush();
   }
-
   int MouseX() override {
     Pump();
-    return mouse_x_;
+    return input_.X();
   }
   int MouseY() override {
     Pump();
-    return mouse_y_;
+    return input_.Y();
   }
   bool MouseDown(int button) override {
     Pump();
-    return button >= 1 && button <= MouseButtons && down_[button];
+    return input_.Down(button);
   }
   int ReleaseCount(int button) override {
     Pump();
-    if (button < 1 || button > MouseButtons) return 0;
-    return std::exchange(releases_[button], 0);
+    return input_.TakeReleases(button);
   }
-
   bool CloseRequested() override {
     Pump();
-    return std::exchange(close_, false);
+    return input_.TakeClose();
   }
 
   void MessageBox(const std::string& caption, const std::string& text) override {
@@ -298,32 +287,27 @@ class SdlBackend : public Backend {
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
         case SDL_QUIT:
-          close_ = true;
+          input_.RequestClose();
           break;
         case SDL_KEYDOWN: {
           const int code = KeyCode(e.key.keysym.sym);
-          if (code != 0 && !e.key.repeat) ++hits_[code];
-          if (code == key::Enter || code == key::Backspace) chars_.push_back(code);
+          if (code != 0 && !e.key.repeat) input_.Hit(code);
+          if (code == key::Enter || code == key::Backspace) input_.Type(code);
           break;
         }
         case SDL_TEXTINPUT:
           for (int cp : DecodeUtf8(e.text.text)) {
-            if (cp >= 32 && cp != 127) chars_.push_back(cp);
+            if (cp >= 32 && cp != 127) input_.Type(cp);
           }
           break;
         case SDL_MOUSEMOTION:
-          mouse_x_ = e.motion.x;
-          mouse_y_ = e.motion.y;
+          input_.Move(e.motion.x, e.motion.y);
           break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
           const int b = ButtonNumber(e.button.button);
-          mouse_x_ = e.button.x;
-          mouse_y_ = e.button.y;
-          if (b == 0) break;
-          const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-          if (!down) ++releases_[b];
-          down_[b] = down;
+          input_.Move(e.button.x, e.button.y);
+          input_.Button(b, e.type == SDL_MOUSEBUTTONDOWN);
           break;
         }
         default:
@@ -339,12 +323,7 @@ class SdlBackend : public Backend {
   std::uint8_t r_ = 255, g_ = 255, b_ = 255;
   int sx_ = 1, sy_ = 1;
   FramePacer pacer_;
-  std::array<int, key::Count> hits_{};
-  std::deque<int> chars_;
-  int mouse_x_ = 0, mouse_y_ = 0;
-  std::array<bool, MouseButtons + 1> down_{};
-  std::array<int, MouseButtons + 1> releases_{};
-  bool close_ = false;
+  InputState input_;
 };
 
 }  // namespace

@@ -1,0 +1,46 @@
+// What both backends keep of the keyboard and mouse between two queries.
+#pragma once
+
+#include <array>
+#include <deque>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+class InputState {
+ public:
+  // Recording, as input arrives.
+  void Hit(int code, int hits = 1);
+  void Type(int ch) { chars_.push_back(ch); }
+  void Move(int x, int y) {
+    x_ = x;
+    y_ = y;
+  }
+  // A release counts even when the press came in the same frame.
+  void Button(int button, bool down);
+  void RequestClose() { close_ = true; }
+
+  // Queries; those that report counts or requests also reset them.
+  int TakeHits(int code);
+  int TakeChar();
+  void Flush();
+  int X() const { return x_; }
+  int Y() const { return y_; }
+  bool Down(int button) const;
+  int TakeReleases(int button);
+  bool TakeClose();
+
+ private:
+  static bool ValidButton(int button) { return button >= 1 && button <= MouseButtons; }
+
+  std::array<int, key::Count> hits_{};
+  std::deque<int> chars_;
+  int x_ = 0;
+  int y_ = 0;
+  std::array<bool, MouseButtons + 1> down_{};
+  std::array<int, MouseButtons + 1> releases_{};
+  bool close_ = false;
+};
+
+}  // namespace platform
