@@ -32,7 +32,9 @@ class DisplaySettings : public testing::Test {
     const std::string path = dir_.Write("graphics.txt", content);
     std::string message = FatalMessage([&] { ReadDisplaySettings(U(path)); });
     const auto at = message.find(path);
-    if (at != std::string::npos) message.replace(at, path.size(), "P");
+    if (at != std::string::npos) {
+      message = message.substr(0, at) + "P" + message.substr(at + path.size());
+    }
     return message;
   }
 
@@ -217,7 +219,9 @@ TEST_F(DisplayOpenConsole, ImpossibleWindowSizeIsFatal) {
     const std::string path = Settings(extra);
     std::string message = FatalMessage([&] { OpenConsole(U(path), u"x"); });
     const auto at = message.find(path);
-    if (at != std::string::npos) message.replace(at, path.size(), "P");
+    if (at != std::string::npos) {
+      message = message.substr(0, at) + "P" + message.substr(at + path.size());
+    }
     EXPECT_EQ(message, want);
   }
 }

@@ -139,9 +139,10 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 // A PNG chunk: length, type, data and the CRC over type and data.
 std::vector<std::uint8_t> Chunk(const std::string& type, const std::vector<std::uint8_t>& data) {
   std::vector<std::uint8_t> out;
+  out.reserve(12 + data.size());
   Put32(out, static_cast<std::uint32_t>(data.size()));
-  out.insert(out.end(), type.begin(), type.end());
-  out.insert(out.end(), data.begin(), data.end());
+  for (const char c : type) out.push_back(static_cast<std::uint8_t>(c));
+  for (const std::uint8_t b : data) out.push_back(b);
   const auto crc = crc32(0, out.data() + 4, static_cast<uInt>(out.size() - 4));
   Put32(out, static_cast<std::uint32_t>(crc));
   return out;
