@@ -3,17 +3,15 @@
 // the code under test only reads from files.
 #pragma once
 
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
+#include "tests/scratch_dir.h"
 
 namespace fuzz {
 
@@ -23,37 +21,8 @@ namespace fuzz {
 inline void InstallHeadless() { platform::Install(std::make_unique<platform::HeadlessBackend>()); }
 
 // One directory per process, removed when the fuzzer exits normally.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "vornect-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-  // Writes the bytes to `name` and returns its path.
-  std::string Write(const std::string& name, const std::uint8_t* data, std::size_t size) const {
-    const std::string file = File(name);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    return file;
-  }
-
- private:
-  std::filesystem::path path_;
-};
-
-inline ScratchDir& Scratch() {
-  static ScratchDir dir;
+inline test_files::ScratchDir& Scratch() {
+  static test_files::ScratchDir dir;
   return dir;
 }
 

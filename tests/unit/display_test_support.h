@@ -4,12 +4,8 @@
 #pragma once
 
 #include <png.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +14,7 @@
 #include "display/settings.h"
 #include "display/strings.h"
 #include "platform/pixelmap.h"
+#include "tests/scratch_dir.h"
 
 namespace display_test {
 
@@ -61,33 +58,6 @@ class SavedDisplayState {
   std::shared_ptr<platform::Sheet> fg_, bg_;
   std::vector<std::uint8_t> palette_;
   display::text app_title_;
-};
-
-// A fresh directory per fixture, removed with everything in it.
-class ScratchDir {
- public:
-  ScratchDir() {
-    static std::atomic<int> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("display_test_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-  std::string Write(const std::string& name, const std::string& bytes) const {
-    const std::string file = File(name);
-    std::ofstream(file, std::ios::binary) << bytes;
-    return file;
-  }
-
- private:
-  std::filesystem::path path_;
 };
 
 // A pixel map whose pixel (x, y) is colour(x, y), as 0xAARRGGBB.

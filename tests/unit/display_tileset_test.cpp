@@ -47,7 +47,7 @@ class DisplayTileset : public testing::Test {
   }
 
   display_test::SavedDisplayState saved_;
-  display_test::ScratchDir dir_;
+  test_files::ScratchDir dir_;
   platform::HeadlessBackend& backend_;
 };
 

@@ -192,7 +192,7 @@ TEST(PngDecode, PathsAndMissingFiles) {
 }
 
 TEST(PngEncode, SavedPixelsReadBackWithoutAlpha) {
-  display_test::ScratchDir dir;
+  test_files::ScratchDir dir;
   const auto image = display_test::MakeImage(5, 3, [](int x, int y) {
     return static_cast<std::uint32_t>(x * 0x10203 + y * 0x4080C0 + (x == 2 ? 0 : 0x7F000000));
   });
@@ -209,7 +209,7 @@ TEST(PngEncode, SavedPixelsReadBackWithoutAlpha) {
 }
 
 TEST(PngEncode, ImpossibleWritesFail) {
-  display_test::ScratchDir dir;
+  test_files::ScratchDir dir;
   PixelMap empty;
   EXPECT_FALSE(SavePng(empty, dir.File("empty.png")));
   PixelMap short_pixels;
