@@ -18,7 +18,8 @@ import gzip
 import os
 import struct
 import sys
-import zlib
+
+import png_writer
 
 DEFAULT_FONT = "/usr/share/consolefonts/Uni2-VGA8.psf.gz"
 
@@ -169,20 +170,6 @@ def centre(bitmap):
     return out
 
 
-def write_png_rgba(path, width, height, pixels):
-    """pixels: list of rows, each a bytes object of width*4 RGBA bytes."""
-    def chunk(tag, body):
-        return (struct.pack(">I", len(body)) + tag + body +
-                struct.pack(">I", zlib.crc32(tag + body) & 0xFFFFFFFF))
-    raw = b"".join(b"\x00" + row for row in pixels)
-    png = (b"\x89PNG\r\n\x1a\n" +
-           chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
-           chunk(b"IDAT", zlib.compress(raw, 9)) +
-           chunk(b"IEND", b""))
-    with open(path, "wb") as f:
-        f.write(png)
-
-
 def build(font_path, out_dir):
     width, height, glyphs, table = read_psf(font_path)
     blank = [[0] * width for _ in range(height)]
@@ -227,10 +214,10 @@ def build(font_path, out_dir):
             bg_rows.append(bytes(bg))
 
     os.makedirs(out_dir, exist_ok=True)
-    write_png_rgba(os.path.join(out_dir, "curses_fg.png"),
-                   16 * width, 16 * height, fg_rows)
-    write_png_rgba(os.path.join(out_dir, "curses_bg.png"),
-                   16 * width, 16 * height, bg_rows)
+    png_writer.write_png(os.path.join(out_dir, "curses_fg.png"),
+                         16 * width, 16 * height, fg_rows, png_writer.RGBA)
+    png_writer.write_png(os.path.join(out_dir, "curses_bg.png"),
+                         16 * width, 16 * height, bg_rows, png_writer.RGBA)
     print("%s: %dx%d glyphs -> %s" % (os.path.basename(font_path),
                                        width, height, out_dir))
     if drawn:

@@ -12,9 +12,9 @@ Usage: tools/make_palette.py [OUTFILE]   (standard library only)
 """
 
 import os
-import struct
 import sys
-import zlib
+
+import png_writer
 
 # The window is cleared to black, which is not a palette entry.
 BLACK = (0, 0, 0)
@@ -107,21 +107,6 @@ def check(colours):
         raise SystemExit("palette contrast too low:\n  " + "\n  ".join(failures))
 
 
-def write_png_rgb(path, width, height, pixels):
-    def chunk(tag, body):
-        return (struct.pack(">I", len(body)) + tag + body +
-                struct.pack(">I", zlib.crc32(tag + body) & 0xFFFFFFFF))
-    raw = b"".join(b"\x00" + bytes(c for rgb in pixels[y * width:(y + 1) * width]
-                                   for c in rgb)
-                   for y in range(height))
-    png = (b"\x89PNG\r\n\x1a\n" +
-           chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
-           chunk(b"IDAT", zlib.compress(raw, 9)) +
-           chunk(b"IEND", b""))
-    with open(path, "wb") as f:
-        f.write(png)
-
-
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
@@ -130,7 +115,8 @@ def main():
     assert len(colours) == 256
     check(colours)
     os.makedirs(os.path.dirname(out) or ".", exist_ok=True)
-    write_png_rgb(out, 16, 16, colours)
+    rows = [bytes(c for rgb in colours[y * 16:(y + 1) * 16] for c in rgb) for y in range(16)]
+    png_writer.write_png(out, 16, 16, rows, png_writer.RGB)
     print("%d colours -> %s" % (len(colours), out))
 
 
