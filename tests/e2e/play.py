@@ -211,9 +211,17 @@ def play(args):
     data_dir = os.path.join(os.path.dirname(os.path.abspath(args.game)), "data")
     palette = Palette(data_dir)
     covered, uncovered, flag, mine_bg, panel = palette[1], palette[8], palette[10], palette[26], palette[12]
+    # The settings as the game reads them: a keyword and one value a line.
+    settings = {}
     with open(os.path.join(data_dir, "graphics.txt"), "rb") as f:
-        title = next(re.sub(r'^title\s+"?([^"]*)"?\s*$', r"\1", line.decode().strip())
-                     for line in f if line.lower().startswith(b"title"))
+        for line in f:
+            m = re.match(r'(\w+)\s+"?([^"]*?)"?\s*$', line.decode())
+            if m and not line.startswith(b"//"):
+                settings[m.group(1).lower()] = m.group(2)
+    title = settings["title"]
+    glyph = int(run("identify", "-format", "%w", os.path.join(data_dir, "image", "curses_fg.png"))) // 16
+    scale = int(settings["scale"])
+    want = (int(settings["width"]) * glyph * scale, int(settings["height"]) * glyph * scale)
 
     with tempfile.TemporaryDirectory() as tmp:
         run(args.headless, tmp)
@@ -225,8 +233,8 @@ def play(args):
         time.sleep(0.5)
         width, height = game.geometry()
         cell = width // CELL_COLUMNS
-        check((width, height) == (36 * 16, 36 * 16) or (width == height and width % 36 == 0),
-              f"window is 36 x 36 cells ({width} x {height} pixels)")
+        check((width, height) == want,
+              f"window is columns x glyph x scale by rows x glyph x scale ({width} x {height} pixels)")
         check(game.title() == title, f"window title is {title!r}")
         game.focus()
         player = Player(game, cell)
