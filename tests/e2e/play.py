@@ -303,16 +303,21 @@ def play(args):
         mines, opened = counts(shot)
         check(mines == 1023 or opened == 1, f"1023 mines: lost showing {mines} mines or won")
 
-        # One mine: a click opens almost the whole board.
+        # One mine: a click opens almost the whole board, unless it lands on the mine or
+        # next to it (then only a digit opens); a new round and another cell then.
         player.key("m")
         player.type("1")
         player.key("Return")
-        player.click(16, 16, 1)
-        shot = shot_until(game, width, height, lambda sh: sum(counts(sh)) >= 1000)
-        if counts(shot)[0]:  # hit the one mine
+        shot = shot_until(game, width, height, all_covered)
+        check(all_covered(shot), "M, 1, Enter starts a new round")
+        for bx, by in ((16, 16), (0, 0), (31, 31), (0, 31), (31, 0)):
+            player.click(bx, by, 1)
+            shot = shot_until(game, width, height, lambda sh: any(counts(sh)))
+            shot = shot_until(game, width, height, lambda sh: sum(counts(sh)) >= 1000, timeout=1)
+            if counts(shot)[1] >= 1000:
+                break
             player.key("r")
-            player.click(0, 0, 1)
-            shot = shot_until(game, width, height, lambda sh: sum(counts(sh)) >= 1000)
+            shot_until(game, width, height, all_covered)
         opened = counts(shot)[1]
         check(opened >= 1000, f"one mine: the board opens almost whole ({opened} cells)")
 
