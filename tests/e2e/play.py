@@ -309,13 +309,14 @@ def play(args):
         player.type("1")
         player.key("Return")
         shot = shot_until(game, width, height, all_covered)
-        check(all_covered(shot), "M, 1, Enter starts a new round")
+        check(all_covered(shot), "M, 1, Enter starts a new round", flush=True)
         for bx, by in ((16, 16), (0, 0), (31, 31), (0, 31), (31, 0)):
             player.click(bx, by, 1)
             shot = shot_until(game, width, height, lambda sh: any(counts(sh)))
             shot = shot_until(game, width, height, lambda sh: sum(counts(sh)) >= 1000, timeout=1)
             if counts(shot)[1] >= 1000:
                 break
+            print(f"note: the click at ({bx}, {by}) met the mine ({counts(shot)}); a new round", flush=True)
             player.key("r")
             shot_until(game, width, height, all_covered)
         opened = counts(shot)[1]
