@@ -309,7 +309,7 @@ def play(args):
         player.type("1")
         player.key("Return")
         shot = shot_until(game, width, height, all_covered)
-        check(all_covered(shot), "M, 1, Enter starts a new round", flush=True)
+        check(all_covered(shot), "M, 1, Enter starts a new round")
         for bx, by in ((16, 16), (0, 0), (31, 31), (0, 31), (31, 0)):
             player.click(bx, by, 1)
             shot = shot_until(game, width, height, lambda sh: any(counts(sh)))
