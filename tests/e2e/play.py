@@ -312,8 +312,8 @@ def play(args):
         check(all_covered(shot), "M, 1, Enter starts a new round")
         for bx, by in ((16, 16), (0, 0), (31, 31), (0, 31), (31, 0)):
             player.click(bx, by, 1)
+            # The whole flood fill shows in one frame, so the first changed board is final.
             shot = shot_until(game, width, height, lambda sh: any(counts(sh)))
-            shot = shot_until(game, width, height, lambda sh: sum(counts(sh)) >= 1000, timeout=1)
             if counts(shot)[1] >= 1000:
                 break
             print(f"note: the click at ({bx}, {by}) met the mine ({counts(shot)}); a new round", flush=True)
