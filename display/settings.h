@@ -31,8 +31,8 @@ inline std::int32_t WindowWidth = 0;
 inline std::int32_t WindowHeight = 0;
 inline std::uint8_t GlyphWidth = 0;
 inline std::uint8_t GlyphHeight = 0;
-inline std::shared_ptr<platform::Sheet> TilesetFg;
-inline std::shared_ptr<platform::Sheet> TilesetBg;
+inline std::shared_ptr<const platform::Sheet> TilesetFg;
+inline std::shared_ptr<const platform::Sheet> TilesetBg;
 inline std::vector<std::uint8_t> Palette;  // 768 bytes once InitConsole ran
 inline std::vector<text> OkLabels;
 inline std::vector<text> YesNoLabels;

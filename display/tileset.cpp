@@ -16,7 +16,7 @@ constexpr char16_t kUseDefault[] = u"?USE_DEAFULT";
 [[noreturn]] void Fail(const text& message) { throw FatalError(ToBytes(message)); }
 
 // A cell size that the 8-bit glyph size can hold; larger ones cannot be cut.
-std::shared_ptr<platform::Sheet> CutSheet(const std::optional<platform::PixelMap>& image,
+std::shared_ptr<const platform::Sheet> CutSheet(const std::optional<platform::PixelMap>& image,
                                           int cell_w, int cell_h) {
   if (!image || cell_w > 255 || cell_h > 255) return nullptr;
   return platform::Get().MakeSheet(*image, cell_w, cell_h, 256);

@@ -1,6 +1,6 @@
-// A backend without a window: drawing goes to an in-memory framebuffer with
-// the same drawing model as the real window, the clock is simulated and input
-// is scripted. Tests drive the real game through it frame by frame.
+// A backend without a window: drawing is composed into the same framebuffer
+// as the real window's, the clock is simulated and input is scripted. Tests
+// drive the real game through it frame by frame.
 #pragma once
 
 #include <functional>
@@ -18,18 +18,7 @@ class HeadlessBackend : public Backend {
   HeadlessBackend() = default;
 
   void OpenWindow(int width, int height, const std::string& title) override;
-  int WindowWidth() const override { return width_; }
-  int WindowHeight() const override { return height_; }
-  void Clear() override;
-  void SetColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) override;
-  void SetScale(int sx, int sy) override;
-  std::shared_ptr<Sheet> MakeSheet(const PixelMap& pixels, int frame_width, int frame_height,
-                                   int frames) override;
-  void DrawFrame(const Sheet& sheet, int frame, int x, int y) override;
-  void FillRect(int x, int y, int w, int h) override;
-  void DrawLine(int x1, int y1, int x2, int y2) override;
   void Flip() override;
-  std::vector<std::uint32_t> ReadPixels() override { return framebuffer_; }
 
   int KeyHits(int code) override;
   int NextChar() override;
@@ -45,11 +34,16 @@ class HeadlessBackend : public Backend {
 
   // What the window shows: 0xRRGGBB per pixel, row by row.
   std::uint32_t PixelAt(int x, int y) const;
-  const std::vector<std::uint32_t>& Framebuffer() const { return framebuffer_; }
+  const std::vector<std::uint32_t>& Framebuffer() const { return Screen().Pixels(); }
   bool SaveScreenshot(const std::string& path) const;
   const std::string& Title() const { return title_; }
   int Flips() const { return flips_; }
   const std::vector<std::string>& Messages() const { return messages_; }
+  // The rectangles the last flip presented, and whether the window is shown
+  // (a hidden window presents nothing).
+  const std::vector<Rect>& Presented() const { return presented_; }
+  void SetShown(bool shown) { shown_ = shown; }
+  int Compositions() const { return Screen().Compositions(); }
 
   // Scripted input.
   void HitKey(int code, int hits = 1);
@@ -68,16 +62,11 @@ class HeadlessBackend : public Backend {
   std::function<void(HeadlessBackend&)> on_flip;
 
  private:
-  void Plot(int x, int y);
-
-  int width_ = 0;
-  int height_ = 0;
   std::string title_;
-  std::vector<std::uint32_t> framebuffer_;
-  std::uint8_t r_ = 255, g_ = 255, b_ = 255;
-  int scale_x_ = 1, scale_y_ = 1;
   int flips_ = 0;
   int now_ = 0;
+  bool shown_ = true;
+  std::vector<Rect> presented_;
   FramePacer pacer_;
 
   InputState input_;

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/canvas.h"
 #include "platform/pixelmap.h"
+#include "platform/sheet.h"
 
 namespace platform {
 
@@ -32,25 +34,6 @@ inline constexpr int Count = 256;
 // Mouse buttons: 1 left, 2 right, 3 middle.
 inline constexpr int MouseButtons = 3;
 
-// An image cut into equal frames, ready to draw. Backends subclass it.
-class Sheet {
- public:
-  Sheet(int frame_width, int frame_height, int frames)
-      : frame_width_(frame_width), frame_height_(frame_height), frames_(frames) {}
-  virtual ~Sheet() = default;
-  Sheet(const Sheet&) = delete;
-  Sheet& operator=(const Sheet&) = delete;
-
-  int FrameWidth() const { return frame_width_; }
-  int FrameHeight() const { return frame_height_; }
-  int Frames() const { return frames_; }
-
- private:
-  int frame_width_;
-  int frame_height_;
-  int frames_;
-};
-
 // Thrown when the window cannot be opened; carries the reason.
 class WindowError : public std::runtime_error {
  public:
@@ -61,30 +44,35 @@ class Backend {
  public:
   virtual ~Backend() = default;
 
-  // Window and drawing. OpenWindow throws WindowError when it cannot open.
+  // Window. OpenWindow opens a window of width × height pixels with the
+  // title, or throws WindowError with the reason; implementations open
+  // Screen() at that size.
   virtual void OpenWindow(int width, int height, const std::string& title) = 0;
-  virtual int WindowWidth() const = 0;
-  virtual int WindowHeight() const = 0;
-  virtual void Clear() = 0;
-  virtual void SetColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) = 0;
-  virtual void SetScale(int sx, int sy) = 0;
-  // Cuts `pixels` row by row into `frames` cells of the given size, applying
+  int WindowWidth() const { return canvas_.Width(); }
+  int WindowHeight() const { return canvas_.Height(); }
+
+  // Drawing, composed by both backends alike (see Canvas for the model).
+  void Clear() { canvas_.Clear(); }
+  void SetColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) { canvas_.SetColor(r, g, b); }
+  void SetScale(int sx, int sy) { canvas_.SetScale(sx, sy); }
+  // Cuts `pixels` into `frames` cells of frame_width × frame_height, applying
   // the mask colour to images without alpha and thresholding alpha at one
-  // half. Returns null when the image holds fewer cells or a size is 0.
-  virtual std::shared_ptr<Sheet> MakeSheet(const PixelMap& pixels, int frame_width,
-                                           int frame_height, int frames) = 0;
+  // half. Null when the image holds fewer cells or a size is 0.
+  std::shared_ptr<const Sheet> MakeSheet(const PixelMap& pixels, int frame_width,
+                                         int frame_height, int frames) const {
+    return Sheet::Cut(pixels, frame_width, frame_height, frames, mask_);
+  }
   // Draws a frame with its top-left pixel at (x, y), scaled by the current
   // scale, each pixel multiplied by the current colour.
-  virtual void DrawFrame(const Sheet& sheet, int frame, int x, int y) = 0;
+  void DrawFrame(const Sheet& sheet, int frame, int x, int y) { canvas_.DrawFrame(sheet, frame, x, y); }
   // Fills w × h at (x, y); the size is multiplied by the current scale.
-  virtual void FillRect(int x, int y, int w, int h) = 0;
+  void FillRect(int x, int y, int w, int h) { canvas_.FillRect(x, y, w, h); }
   // A line in window pixels, both end points included, unscaled.
-  virtual void DrawLine(int x1, int y1, int x2, int y2) = 0;
-  // Presents the frame, paced to 60 frames per second.
+  void DrawLine(int x1, int y1, int x2, int y2) { canvas_.DrawLine(x1, y1, x2, y2); }
+  // Presents what changed since the last flip, paced to 60 frames per second.
   virtual void Flip() = 0;
-  // What has been drawn since the last Clear, before the flip presents it:
-  // 0xRRGGBB per pixel, row by row.
-  virtual std::vector<std::uint32_t> ReadPixels() = 0;
+  // What has been drawn so far: 0xRRGGBB per pixel, row by row.
+  std::vector<std::uint32_t> ReadPixels() const { return canvas_.Pixels(); }
 
   // Input. KeyHits and ReleaseCount reset what they report.
   virtual int KeyHits(int code) = 0;
@@ -106,7 +94,13 @@ class Backend {
   }
   std::uint32_t MaskColor() const { return mask_; }
 
+ protected:
+  // Reading what was drawn composes what is pending, which changes no pixel
+  // the frame draws, so it is allowed on a const backend.
+  Canvas& Screen() const { return canvas_; }
+
  private:
+  mutable Canvas canvas_;
   std::uint32_t mask_ = 0;
 };
 

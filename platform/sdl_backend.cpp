@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/frames.h"
 #include "platform/input_state.h"
 #include "platform/pacer.h"
 
@@ -19,57 +18,7 @@ namespace {
 struct WindowDeleter {
   void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
 };
-struct RendererDeleter {
-  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
-struct TextureDeleter {
-  void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
-};
 using WindowPtr = std::unique_ptr<SDL_Window, WindowDeleter>;
-using RendererPtr = std::unique_ptr<SDL_Renderer, RendererDeleter>;
-using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
-
-// Sheets are made before the window opens, so the texture is made on first
-// use by the renderer of the moment, and made again if the window reopens.
-class SdlSheet : public Sheet {
- public:
-  SdlSheet(int w, int h, int frames, std::vector<std::uint32_t> pixels)
-      : Sheet(w, h, frames), pixels_(std::move(pixels)) {}
-
-  SDL_Texture* Texture(SDL_Renderer* renderer, int generation) const {
-    if (!texture_ || generation_ != generation) {
-      texture_.reset();
-      generation_ = generation;
-      // Frames laid out 16 to a row keeps the texture within renderer limits.
-      const int columns = 16;
-      const int rows = (Frames() + columns - 1) / columns;
-      const int tw = FrameWidth() * columns, th = FrameHeight() * rows;
-      TexturePtr tex(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_STATIC, tw, th));
-      if (!tex) return nullptr;
-      std::vector<std::uint32_t> atlas(static_cast<std::size_t>(tw) * th, 0);
-      const std::size_t frame_size = static_cast<std::size_t>(FrameWidth()) * FrameHeight();
-      for (int k = 0; k < Frames(); ++k) {
-        const int left = (k % columns) * FrameWidth(), top = (k / columns) * FrameHeight();
-        for (int y = 0; y < FrameHeight(); ++y) {
-          std::memcpy(&atlas[static_cast<std::size_t>(top + y) * tw + left],
-                      &pixels_[k * frame_size + static_cast<std::size_t>(y) * FrameWidth()],
-                      sizeof(std::uint32_t) * FrameWidth());
-        }
-      }
-      SDL_UpdateTexture(tex.get(), nullptr, atlas.data(), tw * 4);
-      // Alpha is 0 or 255 after cutting, so blending draws a pixel or leaves it.
-      SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
-      texture_ = std::move(tex);
-    }
-    return texture_.get();
-  }
-
- private:
-  std::vector<std::uint32_t> pixels_;
-  mutable TexturePtr texture_;
-  mutable int generation_ = -1;
-};
 
 // Our key codes for SDL's; 0 for keys the console layer doesn't use.
 int KeyCode(SDL_Keycode k) {
@@ -131,7 +80,6 @@ class SdlBackend : public Backend {
     }
   }
   ~SdlBackend() override {
-    renderer_.reset();
     window_.reset();
     SDL_Quit();
   }
@@ -139,96 +87,35 @@ class SdlBackend : public Backend {
   SdlBackend& operator=(const SdlBackend&) = delete;
 
   void OpenWindow(int width, int height, const std::string& title) override {
-    renderer_.reset();
     window_.reset();
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // The canvas composes every pixel itself and SDL hands the changed ones to
+    // the X server as they are (shared memory where it can). Without this SDL
+    // would present through an OpenGL texture, in software where there is no
+    // GPU, costing a core's worth of time for a screen that rarely changes.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // The window is shown only once it can be drawn in.
     window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    width, height, SDL_WINDOW_HIDDEN));
     if (!window_) throw WindowError(std::string("Cannot open the window: ") + SDL_GetError());
-    // SDL's software renderer: a console of glyph blits needs no GPU, and it
-    // keeps 60 frames a second where OpenGL is itself done in software (12 to
-    // 15 under Xvfb with Mesa's llvmpipe on a busy machine).
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-    if (!renderer_) {
+    if (!SDL_GetWindowSurface(window_.get())) {
       window_.reset();
       throw WindowError(std::string("Cannot draw in the window: ") + SDL_GetError());
     }
+    Screen().Open(width, height);
     SDL_ShowWindow(window_.get());
-    ++generation_;
-    width_ = width;
-    height_ = height;
     SDL_StartTextInput();
     pacer_.Start(Millisecs());
   }
 
-  int WindowWidth() const override { return width_; }
-  int WindowHeight() const override { return height_; }
-
-  void Clear() override {
-    if (!renderer_) return;
-    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-    SDL_RenderClear(renderer_.get());
-  }
-
-  void SetColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) override {
-    r_ = r;
-    g_ = g;
-    b_ = b;
-  }
-
-  void SetScale(int sx, int sy) override {
-    sx_ = sx;
-    sy_ = sy;
-  }
-
-  std::shared_ptr<Sheet> MakeSheet(const PixelMap& pixels, int frame_width, int frame_height,
-                                   int frames) override {
-    auto cut = CutFrames(pixels, frame_width, frame_height, frames, MaskColor());
-    if (!cut) return nullptr;
-    return std::make_shared<SdlSheet>(frame_width, frame_height, frames, std::move(*cut));
-  }
-
-  void DrawFrame(const Sheet& sheet, int frame, int x, int y) override {
-    if (!renderer_ || frame < 0 || frame >= sheet.Frames()) return;
-    SDL_Texture* tex = static_cast<const SdlSheet&>(sheet).Texture(renderer_.get(), generation_);
-    if (!tex) return;
-    const int fw = sheet.FrameWidth(), fh = sheet.FrameHeight();
-    const SDL_Rect src{(frame % 16) * fw, (frame / 16) * fh, fw, fh};
-    const SDL_Rect dst{x, y, fw * sx_, fh * sy_};
-    SDL_SetTextureColorMod(tex, r_, g_, b_);
-    SDL_RenderCopy(renderer_.get(), tex, &src, &dst);
-  }
-
-  void FillRect(int x, int y, int w, int h) override {
-    if (!renderer_) return;
-    SDL_SetRenderDrawColor(renderer_.get(), r_, g_, b_, 255);
-    const SDL_Rect rect{x, y, w * sx_, h * sy_};
-    SDL_RenderFillRect(renderer_.get(), &rect);
-  }
-
-  void DrawLine(int x1, int y1, int x2, int y2) override {
-    if (!renderer_) return;
-    SDL_SetRenderDrawColor(renderer_.get(), r_, g_, b_, 255);
-    SDL_RenderDrawLine(renderer_.get(), x1, y1, x2, y2);
-  }
-
   void Flip() override {
     Pump();
+    const bool shown = window_ && (SDL_GetWindowFlags(window_.get()) &
+                                   (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+    const auto& changed = Screen().Present(shown);
     const int wait = pacer_.Advance(Millisecs());
     if (wait > 0) SDL_Delay(static_cast<Uint32>(wait));
-    if (renderer_) SDL_RenderPresent(renderer_.get());
+    if (!changed.empty()) Show(changed);
     Pump();
-  }
-
-  std::vector<std::uint32_t> ReadPixels() override {
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width_) * height_);
-    if (!renderer_ || SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888,
-                                           pixels.data(), width_ * 4) != 0) {
-      return {};
-    }
-    for (auto& p : pixels) p &= 0xFFFFFFu;
-    return pixels;
   }
 
   int KeyHits(int code) override {
@@ -280,6 +167,31 @@ class SdlBackend : public Backend {
   }
 
  private:
+  // Copies the changed rectangles of the canvas into the window's surface
+  // and hands them to the screen. A surface that cannot take them (lost
+  // with a resize) is fetched again and given the whole frame next time.
+  void Show(const std::vector<Rect>& changed) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+    if (!surface || surface->w < Screen().Width() || surface->h < Screen().Height()) {
+      Screen().PresentWhole();
+      return;
+    }
+    const auto& pixels = Screen().Pixels();
+    const int pitch = Screen().Width() * 4;
+    rects_.clear();
+    for (const Rect& r : changed) {
+      const std::uint32_t* from = pixels.data() + static_cast<std::size_t>(r.y) * Screen().Width() + r.x;
+      auto* to = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(r.y) * surface->pitch +
+                 static_cast<std::ptrdiff_t>(r.x) * surface->format->BytesPerPixel;
+      SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, from, pitch, surface->format->format, to,
+                        surface->pitch);
+      rects_.push_back({r.x, r.y, r.w, r.h});
+    }
+    if (SDL_UpdateWindowSurfaceRects(window_.get(), rects_.data(), static_cast<int>(rects_.size())) != 0) {
+      Screen().PresentWhole();
+    }
+  }
+
   // Input comes from events, so a press and release between two frames are
   // both seen.
   void Pump() {
@@ -288,6 +200,20 @@ class SdlBackend : public Backend {
       switch (e.type) {
         case SDL_QUIT:
           input_.RequestClose();
+          break;
+        case SDL_WINDOWEVENT:
+          // The screen lost the window's pixels, or shows it again after it
+          // was hidden: present it whole.
+          switch (e.window.event) {
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+              Screen().PresentWhole();
+              break;
+            default:
+              break;
+          }
           break;
         case SDL_KEYDOWN: {
           const int code = KeyCode(e.key.keysym.sym);
@@ -317,11 +243,7 @@ class SdlBackend : public Backend {
   }
 
   WindowPtr window_;
-  RendererPtr renderer_;
-  int generation_ = 0;
-  int width_ = 0, height_ = 0;
-  std::uint8_t r_ = 255, g_ = 255, b_ = 255;
-  int sx_ = 1, sy_ = 1;
+  std::vector<SDL_Rect> rects_;
   FramePacer pacer_;
   InputState input_;
 };

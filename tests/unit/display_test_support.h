@@ -55,7 +55,7 @@ class SavedDisplayState {
   display::text tileset_, pallet_, title_;
   std::int32_t loaded_, window_w_, window_h_;
   std::uint8_t glyph_w_, glyph_h_;
-  std::shared_ptr<platform::Sheet> fg_, bg_;
+  std::shared_ptr<const platform::Sheet> fg_, bg_;
   std::vector<std::uint8_t> palette_;
   display::text app_title_;
 };

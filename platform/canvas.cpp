@@ -1,0 +1,218 @@
+#include "platform/canvas.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+// A frame pixel's channel multiplied by the drawing colour's, rounded to
+// nearest, so that white takes the drawing colour exactly.
+std::uint32_t Multiply(std::uint32_t pixel, std::uint32_t color) {
+  std::uint32_t out = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const std::uint32_t c = (pixel >> shift) & 0xFF, t = (color >> shift) & 0xFF;
+    out |= ((c * t + 127) / 255) << shift;
+  }
+  return out;
+}
+
+}  // namespace
+
+void Canvas::Record::Reset(bool clear) {
+  cleared = clear;
+  commands.clear();
+  sheets.clear();
+}
+
+void Canvas::Open(int width, int height) {
+  width_ = width;
+  height_ = height;
+  const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  back_.assign(size, 0);
+  front_.assign(size, 0);
+  current_.Reset(false);
+  previous_.Reset(false);
+  synced_ = true;
+  composed_ = 0;
+  whole_ = true;
+  compositions_ = 0;
+}
+
+void Canvas::Clear() {
+  current_.Reset(true);
+  // back_ holds drawing that no frame will keep: start this one on black.
+  if (!synced_) {
+    std::fill(back_.begin(), back_.end(), 0);
+    composed_ = 0;
+  }
+}
+
+void Canvas::SetColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  color_ = (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
+}
+
+void Canvas::SetScale(int sx, int sy) {
+  sx_ = sx;
+  sy_ = sy;
+}
+
+void Canvas::DrawFrame(const Sheet& sheet, int frame, int x, int y) {
+  if (frame < 0 || frame >= sheet.Frames()) return;
+  auto& held = current_.sheets;
+  if (std::none_of(held.begin(), held.end(), [&](const auto& s) { return s.get() == &sheet; })) {
+    held.push_back(sheet.shared_from_this());
+  }
+  current_.commands.push_back({Kind::Frame, color_, x, y, frame, 0, sx_, sy_, &sheet});
+}
+
+void Canvas::FillRect(int x, int y, int w, int h) {
+  current_.commands.push_back({Kind::Fill, color_, x, y, w, h, sx_, sy_, nullptr});
+}
+
+void Canvas::DrawLine(int x1, int y1, int x2, int y2) {
+  current_.commands.push_back({Kind::Line, color_, x1, y1, x2, y2, 1, 1, nullptr});
+}
+
+const std::vector<std::uint32_t>& Canvas::Pixels() {
+  if (!synced_ || current_.cleared || !current_.commands.empty()) Compose();
+  return back_;
+}
+
+void Canvas::Compose() {
+  if (synced_) {
+    synced_ = false;
+    composed_ = 0;
+    if (current_.cleared) std::fill(back_.begin(), back_.end(), 0);
+  }
+  for (; composed_ < current_.commands.size(); ++composed_) Raster(current_.commands[composed_]);
+}
+
+const std::vector<Rect>& Canvas::Present(bool shown) {
+  changed_.clear();
+  if (!shown && current_.cleared) {
+    // Left for the next frame to replace with its Clear, or to draw over.
+    whole_ = true;
+    return changed_;
+  }
+  const bool unchanged =
+      synced_ && (current_.cleared ? previous_.cleared && current_.commands == previous_.commands
+                                   : current_.commands.empty());
+  if (!unchanged) {
+    Compose();
+    ++compositions_;
+    std::swap(current_, previous_);
+    synced_ = true;
+  }
+  current_.Reset(false);
+  if (!shown) {
+    whole_ = true;
+  } else if (whole_) {
+    front_ = back_;
+    changed_.push_back({0, 0, width_, height_});
+    whole_ = false;
+  } else if (!unchanged) {
+    FindChanges();
+  }
+  return changed_;
+}
+
+// Rows that differ from what was presented, gathered into bands of
+// consecutive rows, each as wide as its changed columns.
+void Canvas::FindChanges() {
+  const std::size_t w = static_cast<std::size_t>(width_);
+  int top = -1, left = 0, right = 0;
+  const auto close_band = [&](int bottom) {
+    if (top >= 0) changed_.push_back({left, top, right - left, bottom - top});
+    top = -1;
+  };
+  for (int y = 0; y < height_; ++y) {
+    const std::uint32_t* b = back_.data() + static_cast<std::size_t>(y) * w;
+    std::uint32_t* f = front_.data() + static_cast<std::size_t>(y) * w;
+    if (std::memcmp(b, f, w * sizeof(std::uint32_t)) == 0) {
+      close_band(y);
+      continue;
+    }
+    int x0 = 0, x1 = width_;
+    while (b[x0] == f[x0]) ++x0;
+    while (b[x1 - 1] == f[x1 - 1]) --x1;
+    std::copy(b + x0, b + x1, f + x0);
+    if (top < 0) {
+      top = y;
+      left = x0;
+      right = x1;
+    } else {
+      left = std::min(left, x0);
+      right = std::max(right, x1);
+    }
+  }
+  close_band(height_);
+}
+
+void Canvas::Fill(int x0, int y0, int x1, int y1, std::uint32_t color) {
+  if (x0 >= x1) return;
+  for (int y = y0; y < y1; ++y) {
+    auto row = back_.begin() + static_cast<std::ptrdiff_t>(y) * width_;
+    std::fill(row + x0, row + x1, color);
+  }
+}
+
+void Canvas::Raster(const Command& c) {
+  const auto clip = [](long long v, int limit) {
+    return static_cast<int>(std::clamp<long long>(v, 0, limit));
+  };
+  switch (c.kind) {
+    case Kind::Fill: {
+      const long long x1 = c.a + static_cast<long long>(c.c) * c.sx;
+      const long long y1 = c.b + static_cast<long long>(c.d) * c.sy;
+      Fill(clip(c.a, width_), clip(c.b, height_), clip(x1, width_), clip(y1, height_), c.color);
+      break;
+    }
+    case Kind::Frame: {
+      const Sheet& sheet = *c.sheet;
+      const bool white = sheet.White(c.c);
+      const std::uint32_t* pixels = sheet.Pixels(c.c);
+      for (const Sheet::Span& s : sheet.Spans(c.c)) {
+        const long long top = c.b + static_cast<long long>(s.row) * c.sy;
+        const long long left = c.a + static_cast<long long>(s.x) * c.sx;
+        const int y0 = clip(top, height_), y1 = clip(top + c.sy, height_);
+        if (white) {
+          Fill(clip(left, width_), y0, clip(left + static_cast<long long>(s.length) * c.sx, width_),
+               y1, c.color);
+          continue;
+        }
+        const std::uint32_t* src = pixels + static_cast<std::size_t>(s.row) * sheet.FrameWidth() + s.x;
+        for (int i = 0; i < s.length; ++i) {
+          const long long px = left + static_cast<long long>(i) * c.sx;
+          Fill(clip(px, width_), y0, clip(px + c.sx, width_), y1, Multiply(src[i], c.color));
+        }
+      }
+      break;
+    }
+    case Kind::Line: {
+      int x = c.a, y = c.b;
+      const int dx = std::abs(c.c - x), step_x = x < c.c ? 1 : -1;
+      const int dy = -std::abs(c.d - y), step_y = y < c.d ? 1 : -1;
+      int err = dx + dy;
+      for (;;) {
+        if (x >= 0 && y >= 0 && x < width_ && y < height_) {
+          back_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + x] = c.color;
+        }
+        if (x == c.c && y == c.d) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+          err += dy;
+          x += step_x;
+        }
+        if (e2 <= dx) {
+          err += dx;
+          y += step_y;
+        }
+      }
+      break;
+    }
+  }
+}
+
+}  // namespace platform

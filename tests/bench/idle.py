@@ -1,0 +1,127 @@
+#!/usr/bin/python3
+"""What the game costs while nobody touches it.
+
+Starts the built game in an Xvfb server of its own, waits for its first frame
+to show, lets it idle, and prints:
+- exec to first frame: from starting the process to the first non-black
+  pixel read back from the window (the window's middle row, polled);
+- CPU seconds per wall second of the game and of the X server while idle,
+  from /proc (user + system time);
+- frames per second, counted as the main thread's voluntary sleeps (the
+  frame pacing sleeps once in every frame that is on time).
+
+    tests/bench/idle.py build/vornect [--seconds 10] [--runs 3]
+"""
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+from Xlib import X, display as xdisplay
+
+TICKS = os.sysconf("SC_CLK_TCK")
+
+
+def start_xvfb():
+    """An X server on a display number it picks itself."""
+    read_fd, write_fd = os.pipe()
+    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
+                             "-nolisten", "tcp"], pass_fds=(write_fd,),
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_fd)
+    with os.fdopen(read_fd) as pipe:
+        number = pipe.readline().strip()
+    if not number or proc.poll() is not None:
+        sys.exit("Xvfb did not start")
+    return proc, f":{number}"
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / TICKS
+
+
+def voluntary_switches(pid):
+    with open(f"/proc/{pid}/task/{pid}/status") as f:
+        for line in f:
+            if line.startswith("voluntary_ctxt_switches"):
+                return int(line.split()[1])
+    return 0
+
+
+def game_window(disp, pid):
+    """The game's top-level window once it is mapped, found by _NET_WM_PID."""
+    atom = disp.intern_atom("_NET_WM_PID")
+    for w in disp.screen().root.query_tree().children:
+        try:
+            prop = w.get_full_property(atom, X.AnyPropertyType)
+            if prop and prop.value[0] == pid and w.get_attributes().map_state == X.IsViewable:
+                return w
+        except Exception:
+            continue
+    return None
+
+
+def first_frame_ms(exe, disp):
+    start = time.monotonic()
+    game = subprocess.Popen([exe], cwd="/", stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    window = None
+    while time.monotonic() - start < 20:
+        if game.poll() is not None:
+            sys.exit(f"the game ended: {game.stderr.read().decode()}")
+        if window is None:
+            window = game_window(disp, game.pid)
+        if window is not None:
+            g = window.get_geometry()
+            row = window.get_image(0, g.height // 2, g.width, 1, X.ZPixmap, 0xFFFFFFFF).data
+            if any(row):
+                return game, (time.monotonic() - start) * 1000
+        time.sleep(0.001)
+    game.kill()
+    sys.exit("the game's first frame did not show")
+
+
+def one_run(exe, seconds):
+    xvfb, name = start_xvfb()
+    os.environ["DISPLAY"] = name
+    disp = xdisplay.Display(name)
+    try:
+        game, first_ms = first_frame_ms(exe, disp)
+        time.sleep(2)  # start-up work done, the board idle
+        g0, x0, s0, t0 = cpu_seconds(game.pid), cpu_seconds(xvfb.pid), voluntary_switches(game.pid), time.monotonic()
+        time.sleep(seconds)
+        g1, x1, s1, t1 = cpu_seconds(game.pid), cpu_seconds(xvfb.pid), voluntary_switches(game.pid), time.monotonic()
+        game.kill()
+        game.wait()
+    finally:
+        disp.close()
+        xvfb.terminate()
+        xvfb.wait()
+    wall = t1 - t0
+    return {"first": first_ms, "game": (g1 - g0) / wall, "x": (x1 - x0) / wall, "fps": (s1 - s0) / wall}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("game")
+    parser.add_argument("--seconds", type=float, default=10)
+    parser.add_argument("--runs", type=int, default=3)
+    args = parser.parse_args()
+    exe = os.path.abspath(args.game)
+    runs = []
+    for n in range(args.runs):
+        r = one_run(exe, args.seconds)
+        runs.append(r)
+        print(f"run {n + 1}: first frame {r['first']:.0f} ms, game {r['game']:.3f} CPU s/s, "
+              f"X server {r['x']:.3f} CPU s/s, {r['fps']:.1f} frames/s", flush=True)
+    med = {k: statistics.median(r[k] for r in runs) for k in runs[0]}
+    print(f"median of {args.runs}: exec to first frame {med['first']:.0f} ms; idle: game "
+          f"{med['game']:.3f} + X server {med['x']:.3f} = {med['game'] + med['x']:.3f} CPU s/s; "
+          f"{med['fps']:.1f} frames/s")
+
+
+if __name__ == "__main__":
+    main()
