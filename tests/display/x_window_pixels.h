@@ -1,0 +1,26 @@
+// Reads a window's pixels back from the X server, apart from the tests so
+// that Xlib's macros stay out of them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class XWindowPixels {
+ public:
+  // Connects to $DISPLAY; reads the window whose name is `title`.
+  explicit XWindowPixels(std::string title);
+  ~XWindowPixels();
+  XWindowPixels(const XWindowPixels&) = delete;
+  XWindowPixels& operator=(const XWindowPixels&) = delete;
+
+  // The top-left width × height pixels of the window as the server holds
+  // them, 0xRRGGBB row by row; empty when there is no such window.
+  std::vector<std::uint32_t> Read(int width, int height);
+
+ private:
+  struct Connection;
+  std::string title_;
+  std::unique_ptr<Connection> connection_;
+};
