@@ -40,17 +40,22 @@ std::int32_t tilemap::Draw(std::int32_t x, std::int32_t y, std::int32_t sx, std:
   top = std::min<std::int64_t>(top, std::int64_t{tmaph} - h);
 
   // Particles are stamped into a copy of the region, never into the grid.
+  // The copy's storage is kept from call to call, so drawing allocates
+  // nothing once it has drawn the largest region.
   const std::size_t vw = static_cast<std::size_t>(std::max(w, 0));
   const std::size_t vh = static_cast<std::size_t>(std::max(h, 0));
   const std::size_t vplane = vw * vh;
   const std::size_t plane = static_cast<std::size_t>(tmapw) * static_cast<std::size_t>(tmaph);
-  std::vector<std::uint8_t> view(vplane * 3);
-  for (std::size_t i = 0; i < vw; ++i) {
+  static std::vector<std::uint8_t> view;
+  view.resize(vplane * 3);
+  for (std::size_t k = 0; k < 3; ++k) {
     for (std::size_t j = 0; j < vh; ++j) {
-      const std::size_t src = (static_cast<std::size_t>(top) + j) * static_cast<std::size_t>(tmapw) +
-                              static_cast<std::size_t>(left) + i;
-      const std::size_t dst = j * vw + i;
-      for (std::size_t k = 0; k < 3; ++k) view[k * vplane + dst] = tmap[k * plane + src];
+      const auto src = tmap.begin() + static_cast<std::ptrdiff_t>(
+                                          k * plane + (static_cast<std::size_t>(top) + j) *
+                                                          static_cast<std::size_t>(tmapw) +
+                                          static_cast<std::size_t>(left));
+      std::copy(src, src + static_cast<std::ptrdiff_t>(vw),
+                view.begin() + static_cast<std::ptrdiff_t>(k * vplane + j * vw));
     }
   }
 

@@ -80,12 +80,23 @@ void ChooseTip() {
   Write(*FrameGrid, 2, 0, TipList[static_cast<std::size_t>(i)], kTip, kClear);
 }
 
-text ClockText(std::int32_t elapsed) {
-  if (elapsed < 1) return T("--m --s    ");
+void ClockText(std::int32_t elapsed, text& out) {
+  if (elapsed < 1) {
+    out = u"--m --s    ";
+    return;
+  }
   const std::int32_t seconds = elapsed / 1000;
-  return display::DecText(seconds / 60) + T("m ") + display::DecText(seconds % 60) + T("s    ");
+  out = display::DecText(seconds / 60);
+  out += u"m ";
+  out += display::DecText(seconds % 60);
+  out += u"s    ";
 }
 
-void WriteClock() { Write(*FrameGrid, 16, 2, ClockText(ElapsedTime), kText, kClear); }
+void WriteClock() {
+  // Written every frame: the text's storage is kept, so this allocates nothing.
+  static text clock;
+  ClockText(ElapsedTime, clock);
+  Write(*FrameGrid, 16, 2, clock, kText, kClear);
+}
 
 }  // namespace game

@@ -24,7 +24,8 @@ void BuildScreen();
 std::vector<display::text> MakeTips();
 void ChooseTip();
 void WriteClock();
-// The clock text for a number of milliseconds.
-display::text ClockText(std::int32_t elapsed);
+// Sets `out` to the clock text for `elapsed` milliseconds ("--m --s" before
+// the first uncovering), reusing its storage.
+void ClockText(std::int32_t elapsed, display::text& out);
 
 }  // namespace game

@@ -36,12 +36,16 @@ void Canvas::Open(int width, int height) {
   previous_.Reset(false);
   synced_ = true;
   composed_ = 0;
+  repeating_ = false;
+  repeated_ = 0;
   whole_ = true;
   compositions_ = 0;
 }
 
 void Canvas::Clear() {
   current_.Reset(true);
+  repeated_ = 0;
+  repeating_ = synced_ && previous_.cleared;
   // back_ holds drawing that no frame will keep: start this one on black.
   if (!synced_) {
     std::fill(back_.begin(), back_.end(), 0);
@@ -49,30 +53,42 @@ void Canvas::Clear() {
   }
 }
 
-void Canvas::SetColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-  color_ = (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
+// While a frame repeats the previous one, its commands are only compared
+// with those, not stored; they are copied over when it first differs.
+void Canvas::Add(const Command& command) {
+  if (repeating_) {
+    if (repeated_ < previous_.commands.size() && previous_.commands[repeated_] == command) {
+      ++repeated_;
+      return;
+    }
+    Diverge();
+  }
+  if (command.sheet && std::none_of(current_.sheets.begin(), current_.sheets.end(),
+                                    [&](const auto& s) { return s.get() == command.sheet; })) {
+    current_.sheets.push_back(command.sheet->shared_from_this());
+  }
+  current_.commands.push_back(command);
 }
 
-void Canvas::SetScale(int sx, int sy) {
-  sx_ = sx;
-  sy_ = sy;
+void Canvas::Diverge() {
+  if (!repeating_) return;
+  repeating_ = false;
+  const auto end = previous_.commands.begin() + static_cast<std::ptrdiff_t>(repeated_);
+  current_.commands.assign(previous_.commands.begin(), end);
+  current_.sheets = previous_.sheets;
 }
 
 void Canvas::DrawFrame(const Sheet& sheet, int frame, int x, int y) {
   if (frame < 0 || frame >= sheet.Frames()) return;
-  auto& held = current_.sheets;
-  if (std::none_of(held.begin(), held.end(), [&](const auto& s) { return s.get() == &sheet; })) {
-    held.push_back(sheet.shared_from_this());
-  }
-  current_.commands.push_back({Kind::Frame, color_, x, y, frame, 0, sx_, sy_, &sheet});
+  Add({Kind::Frame, color_, x, y, frame, 0, sx_, sy_, &sheet});
 }
 
 void Canvas::FillRect(int x, int y, int w, int h) {
-  current_.commands.push_back({Kind::Fill, color_, x, y, w, h, sx_, sy_, nullptr});
+  Add({Kind::Fill, color_, x, y, w, h, sx_, sy_, nullptr});
 }
 
 void Canvas::DrawLine(int x1, int y1, int x2, int y2) {
-  current_.commands.push_back({Kind::Line, color_, x1, y1, x2, y2, 1, 1, nullptr});
+  Add({Kind::Line, color_, x1, y1, x2, y2, 1, 1, nullptr});
 }
 
 const std::vector<std::uint32_t>& Canvas::Pixels() {
@@ -81,6 +97,7 @@ const std::vector<std::uint32_t>& Canvas::Pixels() {
 }
 
 void Canvas::Compose() {
+  Diverge();
   if (synced_) {
     synced_ = false;
     composed_ = 0;
@@ -96,9 +113,9 @@ const std::vector<Rect>& Canvas::Present(bool shown) {
     whole_ = true;
     return changed_;
   }
-  const bool unchanged =
-      synced_ && (current_.cleared ? previous_.cleared && current_.commands == previous_.commands
-                                   : current_.commands.empty());
+  const bool unchanged = synced_ && (current_.cleared
+                                        ? repeating_ && repeated_ == previous_.commands.size()
+                                        : current_.commands.empty());
   if (!unchanged) {
     Compose();
     ++compositions_;
@@ -106,6 +123,7 @@ const std::vector<Rect>& Canvas::Present(bool shown) {
     synced_ = true;
   }
   current_.Reset(false);
+  repeating_ = false;
   if (!shown) {
     whole_ = true;
   } else if (whole_) {

@@ -35,8 +35,13 @@ class Canvas {
   // multiplied by the drawing colour; rectangles are scaled, lines are not.
   // Everything is cut off at the window's edges.
   void Clear();
-  void SetColor(std::uint8_t r, std::uint8_t g, std::uint8_t b);
-  void SetScale(int sx, int sy);
+  void SetColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    color_ = (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
+  }
+  void SetScale(int sx, int sy) {
+    sx_ = sx;
+    sy_ = sy;
+  }
   void DrawFrame(const Sheet& sheet, int frame, int x, int y);
   void FillRect(int x, int y, int w, int h);
   void DrawLine(int x1, int y1, int x2, int y2);
@@ -77,6 +82,7 @@ class Canvas {
   };
 
   void Add(const Command& command);
+  void Diverge();
   void Compose();  // brings back_ up to date with current_
   void Raster(const Command& command);
   void Fill(int x0, int y0, int x1, int y1, std::uint32_t color);
@@ -93,6 +99,10 @@ class Canvas {
   // holds current_'s first `composed_` commands.
   bool synced_ = true;
   std::size_t composed_ = 0;
+  // While repeating_, current_ is the first `repeated_` commands of
+  // previous_, which it does not store.
+  bool repeating_ = false;
+  std::size_t repeated_ = 0;
   bool whole_ = true;
   int compositions_ = 0;
   std::vector<std::uint32_t> back_;   // composed

@@ -2,20 +2,18 @@
 
 namespace platform {
 namespace {
-std::unique_ptr<Backend>& Slot() {
-  static std::unique_ptr<Backend> backend;
-  return backend;
-}
+// Constant-initialised, so it is there before any code runs and asking for
+// it costs no guard.
+constinit std::unique_ptr<Backend> installed;
 }  // namespace
 
 Backend& Get() {
-  auto& backend = Slot();
-  if (!backend) throw std::logic_error("no platform backend installed");
-  return *backend;
+  if (!installed) throw std::logic_error("no platform backend installed");
+  return *installed;
 }
 
-void Install(std::unique_ptr<Backend> backend) { Slot() = std::move(backend); }
+void Install(std::unique_ptr<Backend> backend) { installed = std::move(backend); }
 
-bool Installed() { return Slot() != nullptr; }
+bool Installed() { return installed != nullptr; }
 
 }  // namespace platform

@@ -1,11 +1,19 @@
-// The cost of the game's own frame (input, rules, screen texts and drawing
-// into the headless framebuffer) with the real data files, without the
-// flip's pacing. The budget at 60 frames per second is 16 ms.
+// What one frame costs, with the real data files and the compositor both
+// backends share, reported per frame: CPU time, and "allocs" (heap
+// allocations made by the frame, counted by the operator new below). The
+// budget at 60 frames per second is 16 ms; a frame that repeats the last one
+// should cost next to nothing and allocate nothing.
+//
+//     build/tests/frame_bench [--benchmark_filter=Idle]
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <new>
 
+#include "console/tilemap.h"
+#include "display/settings.h"
 #include "game/frame.h"
 #include "game/program.h"
 #include "game/rules.h"
@@ -15,50 +23,107 @@
 #include "platform/random.h"
 
 namespace {
+long long allocations = 0;
+}  // namespace
 
-void StartGame() {
+// GCC takes free() on what this operator new returns for a mismatch.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  ++allocations;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+platform::HeadlessBackend& StartGame() {
   std::filesystem::current_path(SOURCE_DIR);
-  platform::Install(std::make_unique<platform::HeadlessBackend>());
+  auto owned = std::make_unique<platform::HeadlessBackend>();
+  auto& screen = *owned;
+  platform::Install(std::move(owned));
   game::StartUp();
   platform::SeedRandom(1);
   game::NewRound(64);
+  return screen;
 }
 
-// A fresh round: the whole cover is drawn over the whole board.
-void BM_FrameCoveredBoard(benchmark::State& state) {
-  StartGame();
-  for (auto _ : state) game::Frame();
+// Runs `frame` once per iteration and reports the allocations it made.
+template <typename F>
+void PerFrame(benchmark::State& state, F frame) {
+  for (int i = 0; i < 3; ++i) frame();  // storage that is kept grows here
+  const long long before = allocations;
+  for (auto _ : state) frame();
+  state.counters["allocs"] =
+      benchmark::Counter(static_cast<double>(allocations - before), benchmark::Counter::kAvgIterations);
   platform::Install(nullptr);
 }
-BENCHMARK(BM_FrameCoveredBoard)->Unit(benchmark::kMicrosecond);
+
+// The whole frame as the game runs it: clear, the game's frame, flip.
+void BM_GameIdle(benchmark::State& state) {
+  StartGame();
+  PerFrame(state, [] { game::RunFrame(); });
+}
+BENCHMARK(BM_GameIdle)->Unit(benchmark::kMicrosecond);
+
+// The clock shows a new second in every frame: the frame's text changes and
+// its rectangle is presented.
+void BM_GameClockTick(benchmark::State& state) {
+  auto& screen = StartGame();
+  game::Uncover(0, 0);
+  PerFrame(state, [&] {
+    screen.SetTime(screen.Millisecs() + 1000);
+    game::RunFrame();
+  });
+}
+BENCHMARK(BM_GameClockTick)->Unit(benchmark::kMicrosecond);
 
 // A lost round with its banner and the help window on top.
-void BM_FrameLostWithHelp(benchmark::State& state) {
+void BM_GameLostWithHelp(benchmark::State& state) {
   StartGame();
   for (int y = 0; y < game::BoardSize; ++y)
     for (int x = 0; x < game::BoardSize; ++x)
       if (game::RoundLost == 0) game::Uncover(x, y);
   game::HelpShown = 1;
-  for (auto _ : state) game::Frame();
+  PerFrame(state, [] { game::RunFrame(); });
   game::HelpShown = 0;
-  platform::Install(nullptr);
 }
-BENCHMARK(BM_FrameLostWithHelp)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameLostWithHelp)->Unit(benchmark::kMicrosecond);
 
-// The costliest frame: R lays out a round of 1023 mines, each drawn again
-// until it lands on a free cell.
-void BM_FrameNewRoundOf1023(benchmark::State& state) {
-  StartGame();
+// The costliest frame of the game: R lays out a round of 1023 mines, each
+// drawn again until it lands on a free cell.
+void BM_GameNewRoundOf1023(benchmark::State& state) {
+  auto& screen = StartGame();
   game::MineCount = 1023;
-  auto& screen = static_cast<platform::HeadlessBackend&>(platform::Get());
-  for (auto _ : state) {
+  PerFrame(state, [&] {
     screen.HitKey(game::RestartKey);
-    game::Frame();
-  }
+    game::RunFrame();
+  });
   game::MineCount = 64;
-  platform::Install(nullptr);
 }
-BENCHMARK(BM_FrameNewRoundOf1023)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameNewRoundOf1023)->Unit(benchmark::kMicrosecond);
+
+// Every cell of a 36 × 36 console changes in every frame: the compositor's
+// whole work, composing and finding the changed pixels.
+void BM_FullChange36x36(benchmark::State& state) {
+  auto& screen = StartGame();
+  auto grid = console::tilemap::Create(36, 36);
+  int n = 0;
+  PerFrame(state, [&] {
+    ++n;
+    for (int y = 0; y < 36; ++y)
+      for (int x = 0; x < 36; ++x)
+        grid->SetTile(x, y, static_cast<std::uint8_t>(x + y + n), static_cast<std::uint8_t>(x * 7 + n),
+                      static_cast<std::uint8_t>(y * 5 + n + 1), 1);
+    screen.Clear();
+    grid->Draw(0, 0, 0, 0, -1, -1);
+    screen.Flip();
+  });
+}
+BENCHMARK(BM_FullChange36x36)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

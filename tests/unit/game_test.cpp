@@ -315,7 +315,11 @@ TEST(ClockText, MinutesAndSeconds) {
       {75500, u"1m 15s    "},     {3599999, u"59m 59s    "}, {3600000, u"60m 0s    "},
       {3723000, u"62m 3s    "},
   };
-  for (const auto& c : cases) EXPECT_EQ(game::ClockText(c.ms), c.text) << c.ms;
+  display::text out;  // one buffer for all, as the frame reuses it
+  for (const auto& c : cases) {
+    game::ClockText(c.ms, out);
+    EXPECT_EQ(out, c.text) << c.ms;
+  }
 }
 
 TEST(MineCountText, ClampedAndConverted) {
