@@ -119,11 +119,11 @@ class SdlBackend : public Backend {
   }
 
   int KeyHits(int code) override {
-    Pump();
+    Poll();
     return input_.TakeHits(code);
   }
   int NextChar() override {
-    Pump();
+    Poll();
     return input_.TakeChar();
   }
   void FlushInput() override {
@@ -131,23 +131,23 @@ class SdlBackend : public Backend {
     input_.Flush();
   }
   int MouseX() override {
-    Pump();
+    Poll();
     return input_.X();
   }
   int MouseY() override {
-    Pump();
+    Poll();
     return input_.Y();
   }
   bool MouseDown(int button) override {
-    Pump();
+    Poll();
     return input_.Down(button);
   }
   int ReleaseCount(int button) override {
-    Pump();
+    Poll();
     return input_.TakeReleases(button);
   }
   bool CloseRequested() override {
-    Pump();
+    Poll();
     return input_.TakeClose();
   }
 
@@ -192,9 +192,16 @@ class SdlBackend : public Backend {
     }
   }
 
+  // The input queries come a dozen to a frame, and each look at X's queue is
+  // a system call; within one millisecond they get the same answers anyway.
+  void Poll() {
+    if (Millisecs() != last_pump_) Pump();
+  }
+
   // Input comes from events, so a press and release between two frames are
   // both seen.
   void Pump() {
+    last_pump_ = Millisecs();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
@@ -244,6 +251,7 @@ class SdlBackend : public Backend {
 
   WindowPtr window_;
   std::vector<SDL_Rect> rects_;
+  int last_pump_ = 0;
   FramePacer pacer_;
   InputState input_;
 };

@@ -13,7 +13,7 @@ packages=(
   console-setup-linux
 )
 if [ "${1:-}" = "--test" ]; then
-  packages+=(clang libclang-rt-14-dev valgrind libbenchmark-dev)
+  packages+=(clang libclang-rt-14-dev valgrind libbenchmark-dev strace)
 fi
 
 missing=()

@@ -1,19 +1,23 @@
 #!/usr/bin/python3
-"""What the game costs while nobody touches it.
+"""What a program's window costs: the game while nobody touches it, or the
+screen benchmark (still or changing in every frame).
 
-Starts the built game in an Xvfb server of its own, waits for its first frame
-to show, lets it idle, and prints:
+Starts the program in an Xvfb server of its own, waits for its first frame
+to show, leaves it alone, and prints:
 - exec to first frame: from starting the process to the first non-black
   pixel read back from the window (the window's middle row, polled);
 - CPU seconds per wall second of the game and of the X server while idle,
   from /proc (user + system time);
-- frames per second, counted as the main thread's voluntary sleeps (the
-  frame pacing sleeps once in every frame that is on time).
+- frames per second, counted afterwards with strace as the main thread's
+  sleeps (the frame pacing sleeps once in every frame that is on time);
+- CPU milliseconds per frame, of the program and the X server together.
 
-    tests/bench/idle.py build/vornect [--seconds 10] [--runs 3]
+    tests/bench/window_cost.py build/vornect [--seconds 10] [--runs 3]
+    tests/bench/window_cost.py build/tests/screen_bench changing
 """
 import argparse
 import os
+import signal
 import statistics
 import subprocess
 import sys
@@ -44,12 +48,17 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / TICKS
 
 
-def voluntary_switches(pid):
-    with open(f"/proc/{pid}/task/{pid}/status") as f:
-        for line in f:
-            if line.startswith("voluntary_ctxt_switches"):
-                return int(line.split()[1])
-    return 0
+def frames_per_second(pid, seconds=3):
+    """The pacing's sleeps per second; strace slows the program down, so this
+    comes after the CPU time is read."""
+    tracer = subprocess.Popen(["strace", "-c", "-e", "trace=clock_nanosleep,nanosleep", "-p", str(pid)],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    time.sleep(seconds)
+    tracer.send_signal(signal.SIGINT)
+    report = tracer.communicate()[1]
+    calls = sum(int(line.split()[3]) for line in report.splitlines()
+                if line.split()[-1:] in (["clock_nanosleep"], ["nanosleep"]))
+    return calls / seconds
 
 
 def game_window(disp, pid):
@@ -65,9 +74,9 @@ def game_window(disp, pid):
     return None
 
 
-def first_frame_ms(exe, disp):
+def first_frame_ms(command, disp):
     start = time.monotonic()
-    game = subprocess.Popen([exe], cwd="/", stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    game = subprocess.Popen(command, cwd="/", stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     window = None
     while time.monotonic() - start < 20:
         if game.poll() is not None:
@@ -84,16 +93,17 @@ def first_frame_ms(exe, disp):
     sys.exit("the game's first frame did not show")
 
 
-def one_run(exe, seconds):
+def one_run(command, seconds):
     xvfb, name = start_xvfb()
     os.environ["DISPLAY"] = name
     disp = xdisplay.Display(name)
     try:
-        game, first_ms = first_frame_ms(exe, disp)
+        game, first_ms = first_frame_ms(command, disp)
         time.sleep(2)  # start-up work done, the board idle
-        g0, x0, s0, t0 = cpu_seconds(game.pid), cpu_seconds(xvfb.pid), voluntary_switches(game.pid), time.monotonic()
+        g0, x0, t0 = cpu_seconds(game.pid), cpu_seconds(xvfb.pid), time.monotonic()
         time.sleep(seconds)
-        g1, x1, s1, t1 = cpu_seconds(game.pid), cpu_seconds(xvfb.pid), voluntary_switches(game.pid), time.monotonic()
+        g1, x1, t1 = cpu_seconds(game.pid), cpu_seconds(xvfb.pid), time.monotonic()
+        fps = frames_per_second(game.pid)
         game.kill()
         game.wait()
     finally:
@@ -101,26 +111,28 @@ def one_run(exe, seconds):
         xvfb.terminate()
         xvfb.wait()
     wall = t1 - t0
-    return {"first": first_ms, "game": (g1 - g0) / wall, "x": (x1 - x0) / wall, "fps": (s1 - s0) / wall}
+    return {"first": first_ms, "game": (g1 - g0) / wall, "x": (x1 - x0) / wall, "fps": fps}
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("game")
+    parser.add_argument("program")
+    parser.add_argument("args", nargs="*")
     parser.add_argument("--seconds", type=float, default=10)
     parser.add_argument("--runs", type=int, default=3)
     args = parser.parse_args()
-    exe = os.path.abspath(args.game)
+    command = [os.path.abspath(args.program)] + args.args
     runs = []
     for n in range(args.runs):
-        r = one_run(exe, args.seconds)
+        r = one_run(command, args.seconds)
         runs.append(r)
-        print(f"run {n + 1}: first frame {r['first']:.0f} ms, game {r['game']:.3f} CPU s/s, "
+        print(f"run {n + 1}: first frame {r['first']:.0f} ms, program {r['game']:.3f} CPU s/s, "
               f"X server {r['x']:.3f} CPU s/s, {r['fps']:.1f} frames/s", flush=True)
     med = {k: statistics.median(r[k] for r in runs) for k in runs[0]}
-    print(f"median of {args.runs}: exec to first frame {med['first']:.0f} ms; idle: game "
-          f"{med['game']:.3f} + X server {med['x']:.3f} = {med['game'] + med['x']:.3f} CPU s/s; "
-          f"{med['fps']:.1f} frames/s")
+    total = med['game'] + med['x']
+    print(f"median of {args.runs}: exec to first frame {med['first']:.0f} ms; program "
+          f"{med['game']:.3f} + X server {med['x']:.3f} = {total:.3f} CPU s/s; "
+          f"{med['fps']:.1f} frames/s; {1000 * total / med['fps']:.2f} CPU ms per frame")
 
 
 if __name__ == "__main__":
