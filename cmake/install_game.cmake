@@ -1,0 +1,27 @@
+# Installs the game, all in the `game` component (the one the Debian package
+# takes): a private directory holding the program and the data/ it reads
+# beside itself, the command on the PATH, the menu entry, the icons, the
+# AppStream metadata and the copyright file.
+include(GNUInstallDirs)
+
+set(VORNECT_INSTALL_DIR "${CMAKE_INSTALL_LIBDIR}/vornect" CACHE STRING
+    "Directory of the program and its data, relative to the install prefix")
+
+install(TARGETS vornect RUNTIME DESTINATION ${VORNECT_INSTALL_DIR} COMPONENT game)
+install(DIRECTORY data/ DESTINATION ${VORNECT_INSTALL_DIR}/data COMPONENT game)
+
+# The command is a relative symbolic link, so the installed tree can move (as
+# the package's does from the staging root to /usr); the program finds its
+# data through the link's target, the real path of its executable.
+file(RELATIVE_PATH vornect_link_target "/${CMAKE_INSTALL_BINDIR}" "/${VORNECT_INSTALL_DIR}/vornect")
+file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/command)
+file(CREATE_LINK ${vornect_link_target} ${CMAKE_CURRENT_BINARY_DIR}/command/vornect SYMBOLIC)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/command/vornect
+        DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
+
+install(FILES packaging/vornect.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT game)
+install(FILES packaging/example.vornect.Vornect.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT game)
+install(DIRECTORY packaging/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons COMPONENT game)
+install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT game)
