@@ -14,9 +14,12 @@ The game is drawn entirely through a text-mode glyph console.")
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 set(CPACK_STRIP_FILES ON)
 
-# Only the game's files, whatever other components the project installs.
+# Only the game's files, whatever other components the project installs:
+# a package made of components, here the one, takes only those listed (a
+# package without components would take every install rule).
 set(CPACK_COMPONENTS_ALL game)
-set(CPACK_DEB_COMPONENT_INSTALL OFF)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
