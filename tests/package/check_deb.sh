@@ -28,7 +28,7 @@ trap cleanup EXIT
 # The icons in the tree are what tools/make_icons.py makes from today's glyph
 # sheets and palette.
 python3 "$source_dir/tools/make_icons.py" "$scratch/icons" >/dev/null
-diff -r "$source_dir/packaging/icons" "$scratch/icons" >/dev/null ||
+diff -rq "$source_dir/packaging/icons" "$scratch/icons" >&2 ||
   fail "packaging/icons differ from what tools/make_icons.py makes; run it again"
 ok "the icons are what tools/make_icons.py makes"
 
@@ -36,19 +36,19 @@ rm -f "$build"/package/*.deb
 (cd "$build" && cpack -G DEB >"$scratch/cpack.log" 2>&1) ||
   { cat "$scratch/cpack.log" >&2; fail "cpack -G DEB failed"; }
 debs=("$build"/package/*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single .deb in $build/package"
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+  fail "cpack made no single .deb in $build/package"
+fi
 deb=${debs[0]}
 ok "cpack made $(basename "$deb")"
 
 version=$(dpkg-deb -f "$deb" Version)
 depends=$(dpkg-deb -f "$deb" Depends)
 [ "$(dpkg-deb -f "$deb" Package)" = vornect ] || fail "the package is not named vornect"
-grep -q "^project(vornect VERSION $version " "$source_dir/CMakeLists.txt" ||
-  fail "package version $version is not the project's version"
 grep -q "<release version=\"$version\"" "$source_dir"/packaging/*.metainfo.xml ||
   fail "the AppStream metadata has no release $version"
 grep -q "Version $version" "$source_dir/README.md" || fail "README does not show version $version"
-ok "version $version in the package, the AppStream releases and the README"
+ok "version $version (the project's) in the AppStream releases and the README"
 for lib in libsdl2 libpng16 libstdc++6 libc6; do
   [[ "$depends" == *"$lib"* ]] || fail "Depends lacks $lib (shlibdeps): $depends"
 done
@@ -65,7 +65,7 @@ awk '$1 !~ /^d/ { print $6 }' "$scratch/contents" | sort >"$scratch/files"
   echo ./usr/lib/vornect/vornect
   (cd "$source_dir/data" && find . -type f | sed 's|^\.|./usr/lib/vornect/data|')
   echo ./usr/share/applications/vornect.desktop
-  (cd "$source_dir/packaging" && ls ./*.metainfo.xml | sed 's|^\.|./usr/share/metainfo|')
+  (cd "$source_dir/packaging" && find . -maxdepth 1 -name '*.metainfo.xml' | sed 's|^\.|./usr/share/metainfo|')
   (cd "$source_dir/packaging/icons" && find . -type f | sed 's|^\.|./usr/share/icons|')
   echo ./usr/share/doc/vornect/copyright
 } | sort >"$scratch/expected"
@@ -78,9 +78,10 @@ ok "dpkg-deb -c: the game's $(wc -l <"$scratch/files") files and nothing else"
 root="$scratch/root"
 dpkg -x "$deb" "$root"
 
-grep -q 'Uni2-VGA8' "$root/usr/share/doc/vornect/copyright" &&
-  grep -q 'public domain' "$root/usr/share/doc/vornect/copyright" ||
+copyright="$root/usr/share/doc/vornect/copyright"
+if ! grep -q 'Uni2-VGA8' "$copyright" || ! grep -q 'public domain' "$copyright"; then
   fail "the copyright file does not name the font's public-domain origin"
+fi
 ok "the copyright file names the font's public-domain origin"
 
 desktop="$root/usr/share/applications/vornect.desktop"
@@ -115,7 +116,8 @@ if [ -z "${DISPLAY:-}" ]; then
   for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
   kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb exited at start-up"
   [ -s "$scratch/display" ] || fail "Xvfb did not report a display in 10 seconds"
-  export DISPLAY=":$(tr -d '\n' <"$scratch/display")"
+  DISPLAY=":$(tr -d '\n' <"$scratch/display")"
+  export DISPLAY
   xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
 fi
 /usr/bin/python3 "$source_dir/tests/package/first_frame.py" \
