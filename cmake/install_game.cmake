@@ -1,7 +1,7 @@
 # Installs the game, all in the `game` component (the one the Debian package
 # takes): a private directory holding the program and the data/ it reads
 # beside itself, the command on the PATH, the menu entry, the icons, the
-# AppStream metadata and the copyright file.
+# AppStream metadata, the copyright file and the changelog.
 include(GNUInstallDirs)
 
 set(VORNECT_INSTALL_DIR "${CMAKE_INSTALL_LIBDIR}/vornect" CACHE STRING
@@ -25,3 +25,12 @@ install(FILES packaging/example.vornect.Vornect.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT game)
 install(DIRECTORY packaging/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons COMPONENT game)
 install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT game)
+
+# Debian's place for the changelog: gzip at its best compression, without a
+# time stamp, so the same changelog makes the same file.
+set(vornect_changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
+add_custom_command(OUTPUT ${vornect_changelog}
+  COMMAND gzip -9nc ${CMAKE_CURRENT_SOURCE_DIR}/packaging/changelog > ${vornect_changelog}
+  DEPENDS packaging/changelog)
+add_custom_target(vornect_changelog ALL DEPENDS ${vornect_changelog})
+install(FILES ${vornect_changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT game)

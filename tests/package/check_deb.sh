@@ -48,14 +48,17 @@ depends=$(dpkg-deb -f "$deb" Depends)
 grep -q "<release version=\"$version\"" "$source_dir"/packaging/*.metainfo.xml ||
   fail "the AppStream metadata has no release $version"
 grep -q "Version $version" "$source_dir/README.md" || fail "README does not show version $version"
-ok "version $version (the project's) in the AppStream releases and the README"
+[ "$(dpkg-parsechangelog -l "$source_dir/packaging/changelog" -S Version)" = "$version" ] ||
+  fail "packaging/changelog does not start with version $version"
+ok "version $version (the project's) in the AppStream releases, the README and the changelog"
 for lib in libsdl2 libpng16 libstdc++6 libc6; do
   [[ "$depends" == *"$lib"* ]] || fail "Depends lacks $lib (shlibdeps): $depends"
 done
 ok "Depends computed from the program: $depends"
 
 # Contents: exactly the program, its command, its data as in the source tree,
-# the menu entry, the metadata, the icons and the copyright file, all root's.
+# the menu entry, the metadata, the icons, the copyright file and the
+# changelog, all root's.
 dpkg-deb -c "$deb" >"$scratch/contents"
 awk '$2 != "root/root" { print; bad = 1 } END { exit bad }' "$scratch/contents" ||
   fail "files in the package not owned by root/root"
@@ -68,6 +71,7 @@ awk '$1 !~ /^d/ { print $6 }' "$scratch/contents" | sort >"$scratch/files"
   (cd "$source_dir/packaging" && find . -maxdepth 1 -name '*.metainfo.xml' | sed 's|^\.|./usr/share/metainfo|')
   (cd "$source_dir/packaging/icons" && find . -type f | sed 's|^\.|./usr/share/icons|')
   echo ./usr/share/doc/vornect/copyright
+  echo ./usr/share/doc/vornect/changelog.gz
 } | sort >"$scratch/expected"
 diff "$scratch/expected" "$scratch/files" >&2 ||
   fail "the package's files (right) differ from the expected ones (left)"
