@@ -13,7 +13,9 @@ install(DIRECTORY data/ DESTINATION ${VORNECT_INSTALL_DIR}/data COMPONENT game)
 # The command is a relative symbolic link, so the installed tree can move (as
 # the package's does from the staging root to /usr); the program finds its
 # data through the link's target, the real path of its executable.
-file(RELATIVE_PATH vornect_link_target "/${CMAKE_INSTALL_BINDIR}" "/${VORNECT_INSTALL_DIR}/vornect")
+cmake_path(ABSOLUTE_PATH VORNECT_INSTALL_DIR BASE_DIRECTORY ${CMAKE_INSTALL_PREFIX}
+           OUTPUT_VARIABLE vornect_full_dir)
+file(RELATIVE_PATH vornect_link_target ${CMAKE_INSTALL_FULL_BINDIR} ${vornect_full_dir}/vornect)
 file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/command)
 file(CREATE_LINK ${vornect_link_target} ${CMAKE_CURRENT_BINARY_DIR}/command/vornect SYMBOLIC)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/command/vornect
