@@ -1,0 +1,38 @@
+# Installs the game, all in the `game` component (the one the Debian package
+# takes): a private directory holding the program and the data/ it reads
+# beside itself, the command on the PATH, the menu entry, the icons, the
+# AppStream metadata, the copyright file and the changelog.
+include(GNUInstallDirs)
+
+set(VORNECT_INSTALL_DIR "${CMAKE_INSTALL_LIBDIR}/vornect" CACHE STRING
+    "Directory of the program and its data, relative to the install prefix")
+
+install(TARGETS vornect RUNTIME DESTINATION ${VORNECT_INSTALL_DIR} COMPONENT game)
+install(DIRECTORY data/ DESTINATION ${VORNECT_INSTALL_DIR}/data COMPONENT game)
+
+# The command is a relative symbolic link, so the installed tree can move (as
+# the package's does from the staging root to /usr); the program finds its
+# data through the link's target, the real path of its executable.
+cmake_path(ABSOLUTE_PATH VORNECT_INSTALL_DIR BASE_DIRECTORY ${CMAKE_INSTALL_PREFIX}
+           OUTPUT_VARIABLE vornect_full_dir)
+file(RELATIVE_PATH vornect_link_target ${CMAKE_INSTALL_FULL_BINDIR} ${vornect_full_dir}/vornect)
+file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/command)
+file(CREATE_LINK ${vornect_link_target} ${CMAKE_CURRENT_BINARY_DIR}/command/vornect SYMBOLIC)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/command/vornect
+        DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
+
+install(FILES packaging/vornect.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT game)
+install(FILES packaging/example.vornect.Vornect.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT game)
+install(DIRECTORY packaging/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons COMPONENT game)
+install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT game)
+
+# Debian's place for the changelog: gzip at its best compression, without a
+# time stamp, so the same changelog makes the same file.
+set(vornect_changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
+add_custom_command(OUTPUT ${vornect_changelog}
+  COMMAND gzip -9nc ${CMAKE_CURRENT_SOURCE_DIR}/packaging/changelog > ${vornect_changelog}
+  DEPENDS packaging/changelog)
+add_custom_target(vornect_changelog ALL DEPENDS ${vornect_changelog})
+install(FILES ${vornect_changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT game)
