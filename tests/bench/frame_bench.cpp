@@ -12,6 +12,7 @@
 #include <memory>
 #include <new>
 
+#include "changing_grid.h"
 #include "console/tilemap.h"
 #include "display/settings.h"
 #include "game/frame.h"
@@ -110,14 +111,10 @@ BENCHMARK(BM_GameNewRoundOf1023)->Unit(benchmark::kMicrosecond);
 // whole work, composing and finding the changed pixels.
 void BM_FullChange36x36(benchmark::State& state) {
   auto& screen = StartGame();
-  auto grid = console::tilemap::Create(36, 36);
-  int n = 0;
+  auto grid = console::tilemap::Create(bench::kConsoleCells, bench::kConsoleCells);
+  long n = 0;
   PerFrame(state, [&] {
-    ++n;
-    for (int y = 0; y < 36; ++y)
-      for (int x = 0; x < 36; ++x)
-        grid->SetTile(x, y, static_cast<std::uint8_t>(x + y + n), static_cast<std::uint8_t>(x * 7 + n),
-                      static_cast<std::uint8_t>(y * 5 + n + 1), 1);
+    bench::PaintFrame(*grid, ++n);
     screen.Clear();
     grid->Draw(0, 0, 0, 0, -1, -1);
     screen.Flip();

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <string>
 
+#include "changing_grid.h"
 #include "console/tilemap.h"
 #include "display/settings.h"
 #include "platform/platform.h"
@@ -26,14 +27,9 @@ int main(int argc, char** argv) {
   display::InitConsole();
   display::OpenConsole(u"data\\graphics.txt", u"screen bench");
   auto& screen = platform::Get();
-  auto grid = console::tilemap::Create(36, 36);
+  auto grid = console::tilemap::Create(bench::kConsoleCells, bench::kConsoleCells);
   for (long n = 0; n != frames; ++n) {
-    if (n == 0 || mode == "changing") {
-      for (int y = 0; y < 36; ++y)
-        for (int x = 0; x < 36; ++x)
-          grid->SetTile(x, y, static_cast<std::uint8_t>(x + y + n), static_cast<std::uint8_t>(x * 7 + n),
-                        static_cast<std::uint8_t>(y * 5 + n + 1), 1);
-    }
+    if (n == 0 || mode == "changing") bench::PaintFrame(*grid, n);
     screen.Clear();
     grid->Draw(0, 0, 0, 0, -1, -1);
     screen.Flip();
