@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "display/strings.h"
+#include "../display/strings.h"
 
 namespace widgets {
 class gadget;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "display/strings.h"
-#include "platform/platform.h"
+#include "strings.h"
+#include "../platform/platform.h"
 
 namespace display {
 

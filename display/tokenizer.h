@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "display/strings.h"
+#include "strings.h"
 
 namespace display {
 

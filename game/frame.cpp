@@ -1,10 +1,11 @@
 #include "game/frame.h"
 
-#include "display/mouse.h"
+#include <glyphconsole/display/mouse.h>
+#include <glyphconsole/platform/platform.h>
+
 #include "game/minecount.h"
 #include "game/rules.h"
 #include "game/screen.h"
-#include "platform/platform.h"
 
 namespace game {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/platform.h"
-#include "platform/random.h"
+#include <glyphconsole/platform/platform.h>
+#include <glyphconsole/platform/random.h>
 
 namespace game {
 namespace {

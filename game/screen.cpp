@@ -1,8 +1,9 @@
 #include "game/screen.h"
 
-#include "display/strings.h"
+#include <glyphconsole/display/strings.h>
+#include <glyphconsole/platform/random.h>
+
 #include "game/rules.h"
-#include "platform/random.h"
 
 namespace game {
 namespace {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/sheet.h"
+#include "sheet.h"
 
 namespace platform {
 

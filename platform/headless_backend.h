@@ -4,18 +4,20 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/input_state.h"
-#include "platform/pacer.h"
-#include "platform/platform.h"
+#include "platform.h"
 
 namespace platform {
 
 class HeadlessBackend : public Backend {
  public:
-  HeadlessBackend() = default;
+  HeadlessBackend();
+  ~HeadlessBackend() override;
+  HeadlessBackend(const HeadlessBackend&) = delete;
+  HeadlessBackend& operator=(const HeadlessBackend&) = delete;
 
   void OpenWindow(int width, int height, const std::string& title) override;
   void Flip() override;
@@ -23,8 +25,8 @@ class HeadlessBackend : public Backend {
   int KeyHits(int code) override;
   int NextChar() override;
   void FlushInput() override;
-  int MouseX() override { return input_.X(); }
-  int MouseY() override { return input_.Y(); }
+  int MouseX() override;
+  int MouseY() override;
   bool MouseDown(int button) override;
   int ReleaseCount(int button) override;
   bool CloseRequested() override;
@@ -54,7 +56,7 @@ class HeadlessBackend : public Backend {
   void SetButton(int button, bool down);
   // Press and release between two frames, as a touchpad tap sends them.
   void Tap(int button);
-  void RequestClose() { input_.RequestClose(); }
+  void RequestClose();
   void SetTime(int ms) { now_ = ms; }
 
   // Runs after each Flip has presented: lets a test act between the frames
@@ -67,9 +69,10 @@ class HeadlessBackend : public Backend {
   int now_ = 0;
   bool shown_ = true;
   std::vector<Rect> presented_;
-  FramePacer pacer_;
-
-  InputState input_;
+  // The input queues and the pacer, kept out of this header so that it
+  // needs none of the library's internal headers.
+  struct Internals;
+  std::unique_ptr<Internals> internals_;
   std::vector<std::string> messages_;
 };
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/canvas.h"
-#include "platform/pixelmap.h"
-#include "platform/sheet.h"
+#include "canvas.h"
+#include "pixelmap.h"
+#include "sheet.h"
 
 namespace platform {
 

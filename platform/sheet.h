@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/pixelmap.h"
+#include "pixelmap.h"
 
 namespace platform {
 

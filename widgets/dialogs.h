@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "display/strings.h"
-#include "widgets/gadget.h"
+#include "../display/strings.h"
+#include "gadget.h"
 
 namespace widgets {
 

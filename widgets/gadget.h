@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "console/tilemap.h"
-#include "display/strings.h"
+#include "../console/tilemap.h"
+#include "../display/strings.h"
 
 namespace widgets {
 
