@@ -51,8 +51,9 @@ include/glyphconsole/widgets/gadget.h
 LIST
 )
 # The imported configuration's file is named after the build type.
-config=$(grep -o 'CMAKE_BUILD_TYPE:STRING=.*' "$build/CMakeCache.txt" | cut -d= -f2 | tr 'A-Z' 'a-z')
-expected=$(sed "s/glyphconsoleTargets-release/glyphconsoleTargets-${config:-noconfig}/" <<<"$expected" | sort)
+config=$(grep -o 'CMAKE_BUILD_TYPE:STRING=.*' "$build/CMakeCache.txt" | cut -d= -f2 |
+         tr '[:upper:]' '[:lower:]')
+expected=$(sort <<<"${expected//glyphconsoleTargets-release/glyphconsoleTargets-${config:-noconfig}}")
 installed=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort)
 if [ "$installed" != "$expected" ]; then
   diff <(echo "$expected") <(echo "$installed") >&2 || true
