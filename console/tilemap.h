@@ -57,15 +57,18 @@ inline std::uint8_t DefaultTransparentColor = 9;
 // itself is not changed), moving, blinking and expiring. Positions are in
 // cells of the grid that owns it.
 struct tparticle {
-  float x = 0;                 // column, in cells (fractions move it smoothly)
-  float y = 0;                 // row, in cells
-  float xv = 0;                // added to x at each drawing of a region that holds it, cells per drawing
-  float yv = 0;                // added to y likewise
-  std::int32_t blinkrate = 0;  // blink period in drawings (shown the first half); 0 never blinks, below 0 never shows
-  std::int32_t life = 0;       // drawings in view left before it is removed; 0 or below: never expires
-  std::uint8_t char_ = 0;      // glyph stamped, Keep for the cell's own ("char" is reserved in C++)
-  std::uint8_t color = 0;      // foreground stamped, Keep for the cell's own
-  std::uint8_t bgcolor = 0;    // background stamped, Keep for the cell's own
+  float x = 0;   // column, in cells; fractions move it smoothly
+  float y = 0;   // row, in cells
+  float xv = 0;  // added to x at each drawing of a region that holds it, cells per drawing
+  float yv = 0;  // added to y likewise
+  // Blink period in drawings, shown for the first half of each; 0: steady;
+  // below 0: never shown (it still moves).
+  std::int32_t blinkrate = 0;
+  // Drawings in view left before it is removed; 0 or below: never expires.
+  std::int32_t life = 0;
+  std::uint8_t char_ = 0;    // glyph stamped, Keep for the cell's own ("char" is reserved)
+  std::uint8_t color = 0;    // foreground stamped, Keep for the cell's own
+  std::uint8_t bgcolor = 0;  // background stamped, Keep for the cell's own
 };
 
 // Thrown by Read for a grid file that ends inside its header, runs or trailer.

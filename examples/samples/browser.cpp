@@ -44,7 +44,8 @@ void Browser::DrawMenu() {
     const std::int32_t row = 3 + 2 * k;
     // Keys 1 to 9, then 0 for the tenth sample.
     const char16_t key = static_cast<char16_t>(u'0' + (k + 1) % 10);
-    const display::text entry = display::text(1, key) + u"  " + samples_[static_cast<std::size_t>(k)]->Name();
+    const display::text entry =
+        display::text(1, key) + u"  " + samples_[static_cast<std::size_t>(k)]->Name();
     const bool chosen = k == chosen_;
     menu_->SetTiles(0, row, AreaX - 1, 1, 0, Ink, chosen ? Green : 1, console::NoForce);
     menu_->InsertString(1, row, entry, chosen ? Accent : Ink, console::Keep, console::PlainText,
