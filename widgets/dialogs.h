@@ -9,7 +9,7 @@
 
 namespace widgets {
 
-// The characters PromptInput accepts: printable 7-bit characters except the space,
+// What PromptInput accepts: printable 7-bit characters except the space,
 // '"', '-', '=' and '~'.
 inline text PromptCharacters =
     u"qazwsxedcrfvtgbyhnujmikolpQAZWSXEDCRFVTGBYHNUJMIKOLP1234567890!@#$%^&*()_+|\\[];',./{}:<>?`";
