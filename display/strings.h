@@ -7,6 +7,8 @@
 
 namespace display {
 
+// A text of 16-bit characters; a grid writes each character as the glyph of
+// its low 8 bits.
 using text = std::u16string;
 
 // Bytes to text, one character per byte (as the settings file is read).
@@ -22,19 +24,38 @@ text T(const char* s);
 // Wraps around in 32 bits.
 std::int32_t TextToInt(const text& s);
 
+// None of the helpers below fails; out-of-range positions and counts cut.
+// The count characters of s from position pos, cut at the end of s; "" when
+// pos is past the end; a negative count takes the rest. A pos below 1 takes
+// that many characters fewer, from position 1.
 text MidText(const text& s, int pos, int count);
+// The position of the first sub in s at or after position start (below 1
+// counts as 1); 0 when there is none.
 int FindText(const text& s, const text& sub, int start);
+// The first n characters of s (all of it when shorter; "" for n <= 0).
 text LeftText(const text& s, int n);
+// The last n characters of s (all of it when shorter; "" for n <= 0).
 text RightText(const text& s, int n);
+// The first n characters of s, padded with blanks on the right to exactly n.
 text PadRightText(const text& s, int n);
+// The last n characters of s, padded with blanks on the left to exactly n.
 text PadLeftText(const text& s, int n);
+// s with every sub, found left to right without overlap, replaced by rep;
+// s unchanged when sub is empty.
 text ReplaceText(const text& s, const text& sub, const text& rep);
+// s without leading and trailing characters below 33 (blanks, tabs, controls).
 text TrimText(const text& s);
+// s in lower case: A..Z, and from 192 up by Unicode's simple case mapping.
 text LowerText(const text& s);
+// s in upper case: a..z, and above 180 by Unicode's simple case mapping.
 text UpperText(const text& s);
+// n as exactly 8 hexadecimal digits 0-9A-F (two's complement when negative).
 text HexText(std::int32_t n);
+// n as exactly 32 binary digits.
 text BinText(std::int32_t n);
+// n as exactly 16 hexadecimal digits.
 text LongHexText(std::int64_t n);
+// n as exactly 64 binary digits.
 text LongBinText(std::int64_t n);
 // Decimal, as the game writes numbers into texts.
 text DecText(std::int64_t n);

@@ -3,16 +3,29 @@
 
 #include <cstdint>
 
-#include "display/strings.h"
+#include "strings.h"
 
 namespace display {
 
-// Sheet names derived from a tileset path: "\" becomes "/", the extension goes.
+// The name the sheet files are made from: path with "\" turned into "/" and
+// its extension removed ("data\image\curses.png" gives "data/image/curses").
 text TilesetBase(const text& path);
 
+// Loads the glyph sheets <base>_fg.png (foreground shapes) and <base>_bg.png
+// (background shapes) of path, each 16 × 16 glyphs, into TilesetFg and
+// TilesetBg, and sets GlyphWidth and GlyphHeight to a sixteenth of the
+// foreground sheet's size in pixels. "?USE_DEAFULT" stands for TilesetPath.
+// Throws FatalError when a sheet cannot be loaded or cut.
 void LoadTileset(const text& path);
+// Fills Palette from the PNG image at path, its pixels row by row becoming
+// colours 0, 1, 2...; entries it does not reach keep their values.
+// "?USE_DEAFULT" stands for PalettePath. Throws FatalError when the image
+// cannot be loaded or has more than 256 pixels.
 void LoadPalette(const text& path);
+// Makes palette colour n (0..255) the drawing colour of the backend in use.
 void SetPaletteColor(int n);
+// The mean of colour n's red, green and blue (0..255), for choosing a
+// readable ink on it.
 int PaletteBrightness(int n);
 
 }  // namespace display

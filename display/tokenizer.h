@@ -5,21 +5,28 @@
 #include <string>
 #include <vector>
 
-#include "display/strings.h"
+#include "strings.h"
 
 namespace display {
 
-inline std::uint8_t TokenLimit = 10;
-inline std::vector<text> TokenWords;  // made by InitTokenizer
-inline std::uint8_t TokenCount = 0;
+inline std::uint8_t TokenLimit = 10;  // how many argument words a line can hold
+inline std::vector<text> TokenWords;  // the last line's argument words; made by InitTokenizer
+inline std::uint8_t TokenCount = 0;   // how many entries of TokenWords the last line filled
+// The characters kept outside double quotes: code 32 to 126 except the
+// comma, "<", "=", ">" and "?".
 extern const text TokenCharacters;
+// What starts a comment: "//".
 extern const text CommentMarker;
 
-// Creates TokenWords; runs once.
+// Creates TokenWords with TokenLimit empty entries; later calls do nothing.
 void InitTokenizer();
 
-// Returns the keyword and leaves the arguments in TokenWords/TokenCount.
-// `where` only serves the warning shown for an unterminated quote.
+// Splits line into a keyword (returned: the text before the first blank,
+// tab or comma) and comma-separated, trimmed argument words (left in
+// TokenWords and TokenCount); "" for a comment line. Double quotes keep
+// commas and any character in a word; "//" starts a comment. An unclosed
+// quote shows a warning message box naming `where` (such as "on line 3 of
+// data\graphics.txt") and the line is still used.
 text TokenizeLine(const text& line, const text& where);
 
 }  // namespace display

@@ -1,23 +1,24 @@
 #include "game/frame.h"
 
-#include "display/mouse.h"
+#include <glyphconsole/display/mouse.h>
+#include <glyphconsole/platform/platform.h>
+
 #include "game/minecount.h"
 #include "game/rules.h"
 #include "game/screen.h"
-#include "platform/platform.h"
 
 namespace game {
 namespace {
 
-void DrawWhole(console::tilemap& grid, int x, int y) { grid.Draw(x, y, 0, 0, -1, -1); }
+void DrawWhole(console::tilemap& grid, int x, int y) { grid.Draw(x, y, 0, 0, console::WholeGrid, console::WholeGrid); }
 
 }  // namespace
 
 void SetUp() {
   BoardGrid = console::tilemap::Create(BoardSize, BoardSize);
-  BoardGrid->Fill(0, 0, 9, 0);
+  BoardGrid->Fill(0, 0, 9, console::NoForce);
   CoverGrid = console::tilemap::Create(BoardSize, BoardSize);
-  CoverGrid->Fill(EmptyGlyph, 8, 1, 0);
+  CoverGrid->Fill(EmptyGlyph, 8, 1, console::NoForce);
   BuildScreen();
   NewRound(MineCount);
   TipList = MakeTips();

@@ -2,11 +2,12 @@
 // window on, ends start-up with the message on stderr and exit status -1.
 #include <iostream>
 
-#include "display/settings.h"
+#include <glyphconsole/display/settings.h>
+#include <glyphconsole/platform/files.h>
+#include <glyphconsole/platform/platform.h>
+#include <glyphconsole/platform/sdl_backend.h>
+
 #include "game/program.h"
-#include "platform/files.h"
-#include "platform/platform.h"
-#include "platform/sdl_backend.h"
 
 int main() {
   try {

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include <glyphconsole/platform/platform.h>
+#include <glyphconsole/widgets/dialogs.h>
+
 #include "game/rules.h"
-#include "platform/platform.h"
-#include "widgets/dialogs.h"
 
 namespace game {
 

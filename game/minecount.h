@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "display/strings.h"
+#include <glyphconsole/display/strings.h>
 
 namespace game {
 

@@ -1,9 +1,10 @@
 #include "game/program.h"
 
-#include "display/settings.h"
+#include <glyphconsole/display/settings.h>
+#include <glyphconsole/platform/platform.h>
+#include <glyphconsole/platform/random.h>
+
 #include "game/frame.h"
-#include "platform/platform.h"
-#include "platform/random.h"
 
 namespace game {
 

@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/platform.h"
-#include "platform/random.h"
+#include <glyphconsole/platform/platform.h>
+#include <glyphconsole/platform/random.h>
 
 namespace game {
 namespace {
 
 constexpr std::uint8_t kDigitColors[9] = {0, 45, 28, 41, 42, 15, 10, 26, 2};
 
-void CoverCell(console::tilemap& cover, int x, int y) { cover.SetTile(x, y, EmptyGlyph, 8, 1, 0); }
+void CoverCell(console::tilemap& cover, int x, int y) { cover.SetTile(x, y, EmptyGlyph, 8, 1, console::NoForce); }
 
 void OpenCell(console::tilemap& cover, int x, int y) {
-  cover.SetTile(x, y, OpenGlyph, OpenGlyph, OpenGlyph, 1);
+  cover.SetTile(x, y, OpenGlyph, OpenGlyph, OpenGlyph, console::Force);
 }
 
 std::uint8_t GlyphAt(const console::tilemap& grid, int x, int y) {
@@ -29,7 +29,7 @@ void NewRound(std::int32_t mines) {
   RoundLost = 0;
   RoundWon = 0;
   RevealedCount = 0;
-  CoverGrid->Fill(EmptyGlyph, 8, 1, 0);
+  CoverGrid->Fill(EmptyGlyph, 8, 1, console::NoForce);
 
   // Each mine takes a cell of its own; callers never ask for more than 1023.
   std::vector<console::vector> placed;
@@ -49,7 +49,7 @@ void NewRound(std::int32_t mines) {
   for (int x = 0; x < BoardSize; ++x) {
     for (int y = 0; y < BoardSize; ++y) {
       if (mine[x][y]) {
-        BoardGrid->SetTile(x, y, MineGlyph, 48, 26, 0);
+        BoardGrid->SetTile(x, y, MineGlyph, 48, 26, console::NoForce);
         continue;
       }
       int n = 0;
@@ -61,9 +61,9 @@ void NewRound(std::int32_t mines) {
         }
       }
       if (n == 0) {
-        BoardGrid->SetTile(x, y, EmptyGlyph, 1, 8, 0);
+        BoardGrid->SetTile(x, y, EmptyGlyph, 1, 8, console::NoForce);
       } else {
-        BoardGrid->SetTile(x, y, static_cast<std::uint8_t>('0' + n), kDigitColors[n], 8, 0);
+        BoardGrid->SetTile(x, y, static_cast<std::uint8_t>('0' + n), kDigitColors[n], 8, console::NoForce);
       }
     }
   }
@@ -82,7 +82,8 @@ void Uncover(std::int32_t x, std::int32_t y) {
     // and after, so a cell is never counted twice.
     const std::size_t plane = static_cast<std::size_t>(cover.tmapw) * cover.tmaph;
     const std::vector<std::uint8_t> before(cover.tmap.begin(), cover.tmap.begin() + plane);
-    BoardGrid->FloodFill(cover, x, y, OpenGlyph, OpenGlyph, OpenGlyph, 1, 1, 1);
+    BoardGrid->FloodFill(cover, x, y, OpenGlyph, OpenGlyph, OpenGlyph, console::EightWay,
+                         console::PaintBorder, console::Force);
     for (std::size_t i = 0; i < plane; ++i) {
       if (before[i] != OpenGlyph && cover.tmap[i] == OpenGlyph) ++RevealedCount;
     }
@@ -103,7 +104,7 @@ void ToggleFlag(std::int32_t x, std::int32_t y) {
   if (glyph == FlagGlyph) {
     CoverCell(cover, x, y);
   } else if (glyph == EmptyGlyph) {
-    cover.SetTile(x, y, FlagGlyph, 10, 1, 0);
+    cover.SetTile(x, y, FlagGlyph, 10, 1, console::NoForce);
   }
 }
 

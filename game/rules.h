@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "console/tilemap.h"
+#include <glyphconsole/console/tilemap.h>
 
 namespace game {
 

@@ -1,8 +1,9 @@
 #include "game/screen.h"
 
-#include "display/strings.h"
+#include <glyphconsole/display/strings.h>
+#include <glyphconsole/platform/random.h>
+
 #include "game/rules.h"
-#include "platform/random.h"
 
 namespace game {
 namespace {
@@ -21,12 +22,12 @@ constexpr std::uint8_t kClear = 9;
 // Screen texts take character 255 as a line break and "@" as a plain glyph.
 void Write(console::tilemap& grid, int x, int y, const text& s, std::uint8_t fg,
            std::uint8_t bg) {
-  grid.InsertString(x, y, s, fg, bg, 0, 0, 1);
+  grid.InsertString(x, y, s, fg, bg, console::PlainText, console::NoForce, console::LineBreaks);
 }
 
 std::shared_ptr<console::tilemap> Banner(const char* message) {
   auto banner = console::tilemap::Create(32, 1);
-  banner->Fill(0, kText, kPanel, 0);
+  banner->Fill(0, kText, kPanel, console::NoForce);
   Write(*banner, 0, 0, T(message), kText, kPanel);
   return banner;
 }
@@ -39,7 +40,7 @@ text Tip(const char* first, const char* second = "") {
 
 void BuildScreen() {
   HelpGrid = console::tilemap::Create(16, 8);
-  HelpGrid->Fill(0, kText, kPanel, 0);
+  HelpGrid->Fill(0, kText, kPanel, console::NoForce);
   const char* help[] = {"    ==HELP==    ", nullptr,            "Left click to sh",
                         "ow a tile. Right", "click to flag it", "Lose by clicking",
                         "a mine. To win, ", "reveal all else."};
@@ -51,9 +52,9 @@ void BuildScreen() {
   WinBanner = Banner("You win! Press R to start again.");
 
   FrameGrid = console::tilemap::Create(36, 36);
-  FrameGrid->Fill(0, kText, kFrame, 0);
-  FrameGrid->SetTiles(2, 3, 32, 32, 0, kClear, kClear, 0);
-  FrameGrid->SetTiles(0, 0, 36, 3, 0, kClear, kClear, 0);
+  FrameGrid->Fill(0, kText, kFrame, console::NoForce);
+  FrameGrid->SetTiles(2, 3, 32, 32, 0, kClear, kClear, console::NoForce);
+  FrameGrid->SetTiles(0, 0, 36, 3, 0, kClear, kClear, console::NoForce);
   Write(*FrameGrid, 2, 2, T("Time elapsed: "), kText, kClear);
 }
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "console/tilemap.h"
+#include <glyphconsole/console/tilemap.h>
 
 namespace game {
 

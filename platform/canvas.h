@@ -8,25 +8,30 @@
 #include <memory>
 #include <vector>
 
-#include "platform/sheet.h"
+#include "sheet.h"
 
 namespace platform {
 
 // A rectangle of window pixels.
 struct Rect {
-  int x = 0;
-  int y = 0;
-  int w = 0;
-  int h = 0;
+  int x = 0;  // left column
+  int y = 0;  // top row
+  int w = 0;  // width
+  int h = 0;  // height
+  // Equal when all four are.
   bool operator==(const Rect&) const = default;
 };
 
+// The backends' screen (Backend::Screen); a program only meets it through
+// the Backend's drawing calls, unless it writes a backend of its own.
 class Canvas {
  public:
   // Starts a window of width × height black pixels; the next Present reports
   // all of it.
   void Open(int width, int height);
+  // The window's width in pixels.
   int Width() const { return width_; }
+  // The window's height in pixels.
   int Height() const { return height_; }
 
   // The drawing model: Clear starts a frame on black; a frame that does not
@@ -34,16 +39,22 @@ class Canvas {
   // top-left pixel at (x, y), each pixel scaled by the drawing scale and
   // multiplied by the drawing colour; rectangles are scaled, lines are not.
   // Everything is cut off at the window's edges.
+  // Starts a frame on black.
   void Clear();
+  // The drawing colour, each channel 0..255.
   void SetColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     color_ = (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
   }
+  // The drawing scale, window pixels per frame pixel across (sx) and down (sy).
   void SetScale(int sx, int sy) {
     sx_ = sx;
     sy_ = sy;
   }
+  // Draws frame `frame` of sheet with its top-left pixel at (x, y).
   void DrawFrame(const Sheet& sheet, int frame, int x, int y);
+  // Fills the rectangle of w × h scale units from pixel (x, y).
   void FillRect(int x, int y, int w, int h);
+  // Draws the line from pixel (x1, y1) to (x2, y2), both ends included.
   void DrawLine(int x1, int y1, int x2, int y2);
 
   // What has been drawn so far, 0xRRGGBB per pixel, row by row.

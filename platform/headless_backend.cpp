@@ -1,34 +1,50 @@
 #include "platform/headless_backend.h"
 
+#include "platform/input_state.h"
+#include "platform/pacer.h"
+
 namespace platform {
+
+struct HeadlessBackend::Internals {
+  FramePacer pacer;
+  InputState input;
+};
+
+HeadlessBackend::HeadlessBackend() : internals_(std::make_unique<Internals>()) {}
+
+HeadlessBackend::~HeadlessBackend() = default;
 
 void HeadlessBackend::OpenWindow(int width, int height, const std::string& title) {
   if (width <= 0 || height <= 0) throw WindowError("window size must be positive");
   title_ = title;
   Screen().Open(width, height);
-  pacer_.Start(now_);
+  internals_->pacer.Start(now_);
 }
 
 void HeadlessBackend::Flip() {
   // The frame's own work takes no simulated time: the clock moves by the
   // pacer's sleep alone, 16 or 17 ms a frame.
   presented_ = Screen().Present(shown_);
-  now_ += pacer_.Advance(now_);
+  now_ += internals_->pacer.Advance(now_);
   ++flips_;
   if (on_flip) on_flip(*this);
 }
 
-int HeadlessBackend::KeyHits(int code) { return input_.TakeHits(code); }
+int HeadlessBackend::KeyHits(int code) { return internals_->input.TakeHits(code); }
 
-int HeadlessBackend::NextChar() { return input_.TakeChar(); }
+int HeadlessBackend::NextChar() { return internals_->input.TakeChar(); }
 
-void HeadlessBackend::FlushInput() { input_.Flush(); }
+void HeadlessBackend::FlushInput() { internals_->input.Flush(); }
 
-bool HeadlessBackend::MouseDown(int button) { return input_.Down(button); }
+int HeadlessBackend::MouseX() { return internals_->input.X(); }
 
-int HeadlessBackend::ReleaseCount(int button) { return input_.TakeReleases(button); }
+int HeadlessBackend::MouseY() { return internals_->input.Y(); }
 
-bool HeadlessBackend::CloseRequested() { return input_.TakeClose(); }
+bool HeadlessBackend::MouseDown(int button) { return internals_->input.Down(button); }
+
+int HeadlessBackend::ReleaseCount(int button) { return internals_->input.TakeReleases(button); }
+
+bool HeadlessBackend::CloseRequested() { return internals_->input.TakeClose(); }
 
 void HeadlessBackend::MessageBox(const std::string& caption, const std::string& text) {
   messages_.push_back(caption + ": " + text);
@@ -48,18 +64,20 @@ bool HeadlessBackend::SaveScreenshot(const std::string& path) const {
   return SavePng(image, path);
 }
 
-void HeadlessBackend::HitKey(int code, int hits) { input_.Hit(code, hits); }
+void HeadlessBackend::HitKey(int code, int hits) { internals_->input.Hit(code, hits); }
 
-void HeadlessBackend::TypeChar(int ch) { input_.Type(ch); }
+void HeadlessBackend::TypeChar(int ch) { internals_->input.Type(ch); }
 
 void HeadlessBackend::PressKey(int code, int ch) {
   HitKey(code);
   if (ch != 0) TypeChar(ch);
 }
 
-void HeadlessBackend::MoveMouse(int x, int y) { input_.Move(x, y); }
+void HeadlessBackend::MoveMouse(int x, int y) { internals_->input.Move(x, y); }
 
-void HeadlessBackend::SetButton(int button, bool down) { input_.Button(button, down); }
+void HeadlessBackend::RequestClose() { internals_->input.RequestClose(); }
+
+void HeadlessBackend::SetButton(int button, bool down) { internals_->input.Button(button, down); }
 
 void HeadlessBackend::Tap(int button) {
   SetButton(button, true);

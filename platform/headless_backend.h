@@ -4,27 +4,35 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/input_state.h"
-#include "platform/pacer.h"
-#include "platform/platform.h"
+#include "platform.h"
 
 namespace platform {
 
+// Install one with platform::Install and keep a reference to drive it.
 class HeadlessBackend : public Backend {
  public:
-  HeadlessBackend() = default;
+  // A backend with no window yet, at simulated time 0, with no input.
+  HeadlessBackend();
+  ~HeadlessBackend() override;
+  HeadlessBackend(const HeadlessBackend&) = delete;
+  HeadlessBackend& operator=(const HeadlessBackend&) = delete;
 
+  // The Backend calls, as Backend describes them, with these differences:
+  // OpenWindow throws WindowError for a size of 0 or below; Flip advances the
+  // simulated clock by the pacer's 16 or 17 ms instead of sleeping, then
+  // runs on_flip; MessageBox records "caption: text" in Messages().
   void OpenWindow(int width, int height, const std::string& title) override;
   void Flip() override;
 
   int KeyHits(int code) override;
   int NextChar() override;
   void FlushInput() override;
-  int MouseX() override { return input_.X(); }
-  int MouseY() override { return input_.Y(); }
+  int MouseX() override;
+  int MouseY() override;
   bool MouseDown(int button) override;
   int ReleaseCount(int button) override;
   bool CloseRequested() override;
@@ -32,29 +40,41 @@ class HeadlessBackend : public Backend {
   void MessageBox(const std::string& caption, const std::string& text) override;
   int Millisecs() override { return now_; }
 
-  // What the window shows: 0xRRGGBB per pixel, row by row.
+  // The window pixel (x, y) as drawn so far, 0xRRGGBB; 0 outside the window.
   std::uint32_t PixelAt(int x, int y) const;
+  // Every window pixel as drawn so far, 0xRRGGBB, row by row.
   const std::vector<std::uint32_t>& Framebuffer() const { return Screen().Pixels(); }
+  // Writes what the window shows to a PNG file at path; false when it cannot.
   bool SaveScreenshot(const std::string& path) const;
+  // The title OpenWindow was given.
   const std::string& Title() const { return title_; }
+  // How many times Flip has run.
   int Flips() const { return flips_; }
+  // The message boxes shown, "caption: text" each, oldest first.
   const std::vector<std::string>& Messages() const { return messages_; }
   // The rectangles the last flip presented, and whether the window is shown
   // (a hidden window presents nothing).
   const std::vector<Rect>& Presented() const { return presented_; }
   void SetShown(bool shown) { shown_ = shown; }
+  // How many frames the compositor has composed (see Canvas::Compositions).
   int Compositions() const { return Screen().Compositions(); }
 
-  // Scripted input.
+  // Scripted input, read by the next queries as real input would be.
+  // Adds `hits` presses of key `code`.
   void HitKey(int code, int hits = 1);
+  // Queues the typed character ch.
   void TypeChar(int ch);
   // A key as a person presses it: a hit, and its character when it types one.
   void PressKey(int code, int ch = 0);
+  // Puts the pointer at window pixel (x, y).
   void MoveMouse(int x, int y);
+  // Presses (down) or releases mouse button `button` (1 left, 2 right, 3 middle).
   void SetButton(int button, bool down);
   // Press and release between two frames, as a touchpad tap sends them.
   void Tap(int button);
-  void RequestClose() { input_.RequestClose(); }
+  // Asks the window to close, as its close button does.
+  void RequestClose();
+  // Sets the simulated clock to ms milliseconds.
   void SetTime(int ms) { now_ = ms; }
 
   // Runs after each Flip has presented: lets a test act between the frames
@@ -67,9 +87,10 @@ class HeadlessBackend : public Backend {
   int now_ = 0;
   bool shown_ = true;
   std::vector<Rect> presented_;
-  FramePacer pacer_;
-
-  InputState input_;
+  // The input queues and the pacer, kept out of this header so that it
+  // needs none of the library's internal headers.
+  struct Internals;
+  std::unique_ptr<Internals> internals_;
   std::vector<std::string> messages_;
 };
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <deque>
 
-#include "platform/platform.h"
+#include "platform.h"
 
 namespace platform {
 

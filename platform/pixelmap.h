@@ -8,12 +8,14 @@
 
 namespace platform {
 
+// A decoded image.
 struct PixelMap {
-  int width = 0;
-  int height = 0;
+  int width = 0;           // in pixels
+  int height = 0;          // in pixels
   bool has_alpha = false;  // the file had an alpha channel or tRNS
   std::vector<std::uint32_t> argb;  // row by row, 0xAARRGGBB
 
+  // The pixel in column x, row y, both inside the image.
   std::uint32_t Pixel(int x, int y) const {
     return argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                 static_cast<std::size_t>(x)];
@@ -23,6 +25,7 @@ struct PixelMap {
 // Decodes a PNG file. Returns nothing for a missing, broken or oversized file.
 // Paths may use "\" as a separator.
 std::optional<PixelMap> LoadPng(const std::string& path);
+// Decodes the size bytes of a PNG file at data; nothing when they are not one.
 std::optional<PixelMap> DecodePng(const std::uint8_t* data, std::size_t size);
 
 // Writes the pixels as an RGB PNG (alpha dropped). False when it cannot.

@@ -10,13 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/canvas.h"
-#include "platform/pixelmap.h"
-#include "platform/sheet.h"
+#include "canvas.h"
+#include "pixelmap.h"
+#include "sheet.h"
 
 namespace platform {
 
-// Key codes as the game and the dialogs query them.
+// Key codes for KeyHits. Letters are their capitals' codes ('A' to 'Z'),
+// digits their characters' ('0' to '9'), F1 to F12 are 112 to 123.
 namespace key {
 inline constexpr int Backspace = 8;
 inline constexpr int Tab = 9;
@@ -28,7 +29,7 @@ inline constexpr int Up = 38;
 inline constexpr int Right = 39;
 inline constexpr int Down = 40;
 inline constexpr int F1 = 112;
-inline constexpr int Count = 256;
+inline constexpr int Count = 256;  // codes are below this
 }  // namespace key
 
 // Mouse buttons: 1 left, 2 right, 3 middle.
@@ -37,9 +38,13 @@ inline constexpr int MouseButtons = 3;
 // Thrown when the window cannot be opened; carries the reason.
 class WindowError : public std::runtime_error {
  public:
+  // The error with the reason as its message.
   using std::runtime_error::runtime_error;
 };
 
+// The services the console layer draws and reads through. One is installed
+// at a time (Install); the library reaches it through Get. A backend of
+// one's own implements the virtual calls and opens Screen() in OpenWindow.
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -48,12 +53,18 @@ class Backend {
   // title, or throws WindowError with the reason; implementations open
   // Screen() at that size.
   virtual void OpenWindow(int width, int height, const std::string& title) = 0;
+  // The open window's width in pixels (0 before OpenWindow).
   int WindowWidth() const { return canvas_.Width(); }
+  // The open window's height in pixels (0 before OpenWindow).
   int WindowHeight() const { return canvas_.Height(); }
 
   // Drawing, composed by both backends alike (see Canvas for the model).
+  // Starts a frame on a black window.
   void Clear() { canvas_.Clear(); }
+  // Sets the drawing colour, each channel 0..255; frames are multiplied by it.
   void SetColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) { canvas_.SetColor(r, g, b); }
+  // Sets the drawing scale: each frame pixel and rectangle unit covers
+  // sx × sy window pixels.
   void SetScale(int sx, int sy) { canvas_.SetScale(sx, sy); }
   // Cuts `pixels` into `frames` cells of frame_width × frame_height, applying
   // the mask colour to images without alpha and thresholding alpha at one
@@ -69,22 +80,36 @@ class Backend {
   void FillRect(int x, int y, int w, int h) { canvas_.FillRect(x, y, w, h); }
   // A line in window pixels, both end points included, unscaled.
   void DrawLine(int x1, int y1, int x2, int y2) { canvas_.DrawLine(x1, y1, x2, y2); }
-  // Presents what changed since the last flip, paced to 60 frames per second.
+  // Presents what changed since the last flip, paced to 60 frames per second
+  // (it sleeps until the frame is due).
   virtual void Flip() = 0;
   // What has been drawn so far: 0xRRGGBB per pixel, row by row.
   std::vector<std::uint32_t> ReadPixels() const { return canvas_.Pixels(); }
 
-  // Input. KeyHits and ReleaseCount reset what they report.
+  // Input, polled: what arrived is kept until it is asked for.
+  // How many times key `code` (see namespace key) was pressed since the
+  // last ask about it; asking resets the count.
   virtual int KeyHits(int code) = 0;
-  virtual int NextChar() = 0;  // 0 when the typed-character queue is empty
+  // The next typed character from the queue, 0 when it is empty.
+  virtual int NextChar() = 0;
+  // Drops every pending key hit, release and typed character.
   virtual void FlushInput() = 0;
+  // The pointer's column in window pixels (may lie outside while a button
+  // is held).
   virtual int MouseX() = 0;
+  // The pointer's row in window pixels.
   virtual int MouseY() = 0;
+  // Whether mouse button `button` (1 left, 2 right, 3 middle) is down now.
   virtual bool MouseDown(int button) = 0;
+  // How many times button `button` was released since the last ask;
+  // asking resets it.
   virtual int ReleaseCount(int button) = 0;
-  virtual bool CloseRequested() = 0;  // reading clears the request
+  // Whether the window was asked to close; asking clears the request.
+  virtual bool CloseRequested() = 0;
 
+  // Shows text in a modal message box with a warning icon and the caption.
   virtual void MessageBox(const std::string& caption, const std::string& text) = 0;
+  // The millisecond clock.
   virtual int Millisecs() = 0;
 
   // Mask colour for images without alpha: pixels of exactly this colour
@@ -92,6 +117,7 @@ class Backend {
   void SetMaskColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     mask_ = (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
   }
+  // The mask colour, 0xRRGGBB.
   std::uint32_t MaskColor() const { return mask_; }
 
  protected:
@@ -104,9 +130,12 @@ class Backend {
   std::uint32_t mask_ = 0;
 };
 
-// The backend in use. Install replaces it (tests install a headless one).
+// The backend in use; one must have been installed.
 Backend& Get();
+// Makes backend the one in use, replacing (and destroying) the one before:
+// MakeSdlBackend() for a real window, a HeadlessBackend for tests.
 void Install(std::unique_ptr<Backend> backend);
+// Whether a backend has been installed.
 bool Installed();
 
 }  // namespace platform

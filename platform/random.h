@@ -5,6 +5,7 @@
 
 namespace platform {
 
+// Starts the generator's sequence from seed: the same seed, the same numbers.
 void SeedRandom(std::uint64_t seed);
 
 // A pseudo-random integer in a..b inclusive (a when b < a).

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/pixelmap.h"
+#include "pixelmap.h"
 
 namespace platform {
 
@@ -17,9 +17,9 @@ class Sheet : public std::enable_shared_from_this<Sheet> {
  public:
   // A horizontal run of opaque pixels in a frame, in frame pixels.
   struct Span {
-    std::int32_t row;
-    std::int32_t x;
-    std::int32_t length;
+    std::int32_t row;     // row in the frame
+    std::int32_t x;       // first column
+    std::int32_t length;  // number of pixels
   };
 
   // Cuts `image` row by row from the top left into `frames` cells of
@@ -30,8 +30,11 @@ class Sheet : public std::enable_shared_from_this<Sheet> {
   static std::shared_ptr<const Sheet> Cut(const PixelMap& image, int frame_width,
                                           int frame_height, int frames, std::uint32_t mask);
 
+  // A frame's width in pixels.
   int FrameWidth() const { return frame_width_; }
+  // A frame's height in pixels.
   int FrameHeight() const { return frame_height_; }
+  // How many frames the sheet holds.
   int Frames() const { return frames_; }
 
   // The opaque runs of frame k (0 <= k < Frames()), row by row.

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "display/strings.h"
-#include "widgets/gadget.h"
+#include "../display/strings.h"
+#include "gadget.h"
 
 namespace widgets {
 
@@ -17,14 +17,18 @@ inline text PromptCharacters =
 // The text of the running prompt; after it returns, the last text typed.
 inline text PromptText;
 
-// A pop-up with the single button "Ok"; returns 1 whatever was pressed.
+// A pop-up with title, message and the single button "Ok", until Enter or
+// Escape. Returns 1.
 std::int32_t MessageOk(const text& title, const text& message);
 
-// A pop-up with "Yes" and "No": 0 for Yes, 1 for No and for Escape.
+// A pop-up with title, message and the buttons "Yes" and "No". Returns 0
+// for Yes, 1 for No and for Escape.
 std::int32_t ConfirmYesNo(const text& title, const text& message);
 
-// Reads one line of text, shown centred near the top of the window with the
-// typed part in `colour`, until Enter. `row` has no effect.
+// Reads one line of text until Enter, in its own frame loop: prompt and the
+// typed text (in palette colour `colour`, with a blinking cursor) centred
+// on the console's third row; Backspace deletes. `row` has no effect.
+// Returns the text typed.
 text PromptInput(const text& prompt, std::int32_t row, std::uint8_t colour);
 
 }  // namespace widgets

@@ -6,34 +6,40 @@
 #include <memory>
 #include <vector>
 
-#include "console/tilemap.h"
-#include "display/strings.h"
+#include "../console/tilemap.h"
+#include "../display/strings.h"
 
 namespace widgets {
 
 using display::text;
 
+// A widget: a record that draw writes into a grid's cells, with children
+// drawn after it relative to its position. Nothing reaches the screen until
+// the grid is drawn. Cells outside the grid are skipped; all writes keep a
+// plane where the value is 255.
 class gadget {
  public:
-  static constexpr std::uint8_t WINDOW = 0;
-  static constexpr std::uint8_t LABEL = 1;
-  static constexpr std::uint8_t BUTTON = 2;
+  // Values of kind.
+  static constexpr std::uint8_t WINDOW = 0;  // corner and side glyphs, a title bar when titled
+  static constexpr std::uint8_t LABEL = 1;   // title as text, on one row or word-wrapped
+  static constexpr std::uint8_t BUTTON = 2;  // title as a one-row caption
 
-  std::uint8_t bordercolor = 28;
-  std::uint8_t TextColor = 0;
-  std::uint8_t bgcolor = 255;  // 255 keeps the grid's background
-  std::int32_t kind = WINDOW;
-  std::int32_t x = 0;
-  std::int32_t y = 0;
-  std::int32_t w = 0;
-  std::int32_t h = 0;
-  std::vector<std::shared_ptr<gadget>> child;
-  std::int32_t hidden = 0;
-  text title;
+  std::uint8_t bordercolor = 28;  // a window's border glyphs, and its title bar's both colours
+  std::uint8_t TextColor = 0;     // foreground of titles, label text and captions
+  std::uint8_t bgcolor = 255;     // background of border glyphs and label text; 255 keeps it
+  std::int32_t kind = WINDOW;     // WINDOW, LABEL or BUTTON; another value draws only the children
+  std::int32_t x = 0;             // column of the top-left cell, relative to the parent
+  std::int32_t y = 0;             // row of the top-left cell, relative to the parent
+  std::int32_t w = 0;             // width in cells
+  std::int32_t h = 0;             // height in cells (a window of height 1 gets "[" and "]" ends)
+  std::vector<std::shared_ptr<gadget>> child;  // drawn after this gadget, in order
+  std::int32_t hidden = 0;                     // non-zero: neither it nor its children are drawn
+  text title;                                  // window title, label text or button caption
   // Kept for callers that track focus; drawing and the dialogs ignore them.
   std::int32_t active = 0;
   std::shared_ptr<gadget> nextactive;
 
+  // A gadget of kind WINDOW with the default colours, no size and no title.
   gadget() = default;
   virtual ~gadget() = default;
   gadget(const gadget&) = default;
@@ -45,16 +51,24 @@ class gadget {
   // absolute cell. Returns 0.
   virtual std::int32_t draw(console::tilemap& grid, std::int32_t ox, std::int32_t oy);
 
-  // A new gadget appended to parent's children when parent is not null.
+  // A new window gadget with title at (x, y) (cells, relative to parent),
+  // w × h cells, appended to parent's children when parent is not null.
+  // Nothing is drawn.
   static std::shared_ptr<gadget> CreateWindow(const text& title, std::int32_t x, std::int32_t y,
                                               std::int32_t w, std::int32_t h,
                                               const std::shared_ptr<gadget>& parent);
+  // CreateWindow for a label: title is its text, word-wrapped over at most
+  // h rows when it is longer than w or holds a character 255 (a line break).
   static std::shared_ptr<gadget> CreateLabel(const text& title, std::int32_t x, std::int32_t y,
                                              std::int32_t w, std::int32_t h,
                                              const std::shared_ptr<gadget>& parent);
 
-  // The modal pop-up: the number of the button chosen with Enter, the last
-  // one on Escape, -1 at once for an empty list. Defined with the dialogs.
+  // The modal pop-up: a 38 × 8 window in the middle of the console with
+  // title, message (word-wrapped, 36 × 5 cells) and a row of buttons, chosen
+  // with Left/Right, Up/Down, Tab or W/A/S/D and taken with Enter. Runs its
+  // own frame loop until answered. Returns the number of the button chosen
+  // (0 for the first), the last one on Escape, -1 at once for an empty
+  // list. Defined with the dialogs.
   static std::int32_t popup(const text& title, const text& message,
                             const std::vector<text>& buttons);
 

@@ -1,0 +1,40 @@
+# Installs the console library for other programs, all in the `devel`
+# component (the game's Debian package takes only `game`): the static
+# library, its public headers under include/glyphconsole/, a CMake package
+# (find_package(glyphconsole CONFIG), target glyphconsole::glyphconsole) and a
+# pkg-config file. Both package files find the prefix from where they lie, so
+# an installed tree can move.
+include(CMakePackageConfigHelpers)
+
+set(GLYPHCONSOLE_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/glyphconsole" CACHE STRING
+    "Directory of glyphconsole's CMake package files, relative to the install prefix")
+
+install(TARGETS glyphconsole EXPORT glyphconsoleTargets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT devel)
+foreach(header IN LISTS glyphconsole_public_headers)
+  cmake_path(GET header PARENT_PATH module)
+  install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/glyphconsole/${module}
+          COMPONENT devel)
+endforeach()
+install(FILES glyphconsole.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/glyphconsole
+        COMPONENT devel)
+
+install(EXPORT glyphconsoleTargets NAMESPACE glyphconsole::
+        DESTINATION ${GLYPHCONSOLE_CMAKE_DIR} COMPONENT devel)
+configure_package_config_file(cmake/glyphconsoleConfig.cmake.in
+  ${CMAKE_CURRENT_BINARY_DIR}/glyphconsoleConfig.cmake
+  INSTALL_DESTINATION ${GLYPHCONSOLE_CMAKE_DIR})
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/glyphconsoleConfigVersion.cmake
+  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/glyphconsoleConfig.cmake
+              ${CMAKE_CURRENT_BINARY_DIR}/glyphconsoleConfigVersion.cmake
+        DESTINATION ${GLYPHCONSOLE_CMAKE_DIR} COMPONENT devel)
+
+# pkg-config: the prefix is computed from ${pcfiledir}, the directory that
+# holds the installed .pc file.
+set(glyphconsole_pc_dir "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
+file(RELATIVE_PATH glyphconsole_pc_to_prefix /${glyphconsole_pc_dir} /)
+string(REGEX REPLACE "/$" "" glyphconsole_pc_to_prefix "${glyphconsole_pc_to_prefix}")
+configure_file(cmake/glyphconsole.pc.in ${CMAKE_CURRENT_BINARY_DIR}/glyphconsole.pc @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/glyphconsole.pc DESTINATION ${glyphconsole_pc_dir}
+        COMPONENT devel)

@@ -1,0 +1,60 @@
+// Grid files: Save writes a grid to a small run-length file, Read brings it
+// back as a new grid after checking its checksum.
+#include <filesystem>
+
+#include "samples.h"
+
+namespace samples {
+namespace {
+
+class GridFile : public Sample {
+ public:
+  const char16_t* Name() const override { return u"Grid files"; }
+
+  void Start() override {
+    area_ = NewArea(u"Grid files: Save and Read");
+    auto& a = *area_;
+    // Something to save: a small picture with text and a colour table.
+    auto picture = console::tilemap::Create(20, 10);
+    picture->Fill(0, Ink, 1, console::NoForce);
+    picture->DrawWindow(u"Saved", 0, 0, 20, 10);
+    picture->InsertString(2, 2, u"@14@Saved@@ and @41@read@@", Ink, 1, console::ColorCodes,
+                          console::NoForce, console::NoLineBreaks);
+    picture->InsertColorTable(2, 4);
+
+    const auto path = std::filesystem::temp_directory_path() / "glyphconsole_sample.grid";
+    const display::text name = display::FromBytes(path.string());
+    picture->Save(name);
+    auto back = console::tilemap::Read(name);  // null if the file is unusable
+
+    a.InsertString(2, 2, u"Saved to " + name, Ink, Paper, console::PlainText, console::NoForce,
+                   console::NoLineBreaks);
+    a.InsertString(2, 3, u"Runs: " + display::DecText(picture->rlesize()) +
+                             u" bytes for " + display::DecText(20 * 10 * 3) + u" cell bytes",
+                   Ink, Paper, console::PlainText, console::NoForce, console::NoLineBreaks);
+    a.InsertString(2, 4, u"Checksum: $" + display::HexText(picture->GetChecksum()), Ink, Paper,
+                   console::PlainText, console::NoForce, console::NoLineBreaks);
+    a.InsertString(2, 6, u"The grid saved:", Ink, Paper, console::PlainText, console::NoForce,
+                   console::NoLineBreaks);
+    a.InsertMapImage(*picture, 2, 7, console::NoForce);
+    a.InsertString(28, 6, u"The grid read back:", Ink, Paper, console::PlainText,
+                   console::NoForce, console::NoLineBreaks);
+    if (back) {
+      a.InsertMapImage(*back, 28, 7, console::NoForce);
+    } else {
+      a.InsertString(28, 7, u"could not be read", Red, Paper, console::PlainText,
+                     console::NoForce, console::NoLineBreaks);
+    }
+  }
+
+  void Frame() override { DrawArea(*area_); }
+
+ private:
+  std::shared_ptr<console::tilemap> area_;
+};
+
+}  // namespace
+
+std::unique_ptr<Sample> GridFileSample() { return std::make_unique<GridFile>(); }
+
+}  // namespace samples

@@ -1,0 +1,22 @@
+// glyphconsole: grids of glyph cells drawn in a window through glyph sheets
+// and a 256-colour palette, with text, copies, particles, a flood fill, grid
+// files, text-mode widgets and modal dialogs. Including this header brings in
+// the whole public interface.
+#pragma once
+
+#include "console/tilemap.h"
+#include "display/mouse.h"
+#include "display/settings.h"
+#include "display/strings.h"
+#include "display/tileset.h"
+#include "display/tokenizer.h"
+#include "platform/canvas.h"
+#include "platform/files.h"
+#include "platform/headless_backend.h"
+#include "platform/pixelmap.h"
+#include "platform/platform.h"
+#include "platform/random.h"
+#include "platform/sdl_backend.h"
+#include "platform/sheet.h"
+#include "widgets/dialogs.h"
+#include "widgets/gadget.h"

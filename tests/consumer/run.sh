@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# glyphconsole as its users get it. The `devel` component of a built tree is
+# installed into a scratch prefix, which is then moved so that nothing can
+# lean on the path it was installed to; this consumer project is built
+# against it with find_package and with pkg-config, and once more from the
+# sources with FetchContent; each build runs on the headless backend and
+# checks what it drew. CXXFLAGS and LDFLAGS reach every build (a sanitized
+# library needs sanitized consumers).
+# Usage: run.sh BUILD_DIR
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(cd "$here/../.." && pwd)
+build=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+cmake --install "$build" --component devel --prefix "$work/staged" >/dev/null
+mv "$work/staged" "$work/prefix"
+prefix=$work/prefix
+
+# Exactly the library, its public headers and the two package descriptions.
+archive=$(cd "$prefix" && find . -name libglyphconsole.a)
+[ -n "$archive" ] || fail "no libglyphconsole.a under the prefix"
+libdir=$(dirname "${archive#./}")
+expected=$(sort <<LIST
+$libdir/libglyphconsole.a
+$libdir/cmake/glyphconsole/glyphconsoleConfig.cmake
+$libdir/cmake/glyphconsole/glyphconsoleConfigVersion.cmake
+$libdir/cmake/glyphconsole/glyphconsoleTargets.cmake
+$libdir/cmake/glyphconsole/glyphconsoleTargets-release.cmake
+$libdir/pkgconfig/glyphconsole.pc
+include/glyphconsole/glyphconsole.h
+include/glyphconsole/console/tilemap.h
+include/glyphconsole/display/mouse.h
+include/glyphconsole/display/settings.h
+include/glyphconsole/display/strings.h
+include/glyphconsole/display/tileset.h
+include/glyphconsole/display/tokenizer.h
+include/glyphconsole/platform/canvas.h
+include/glyphconsole/platform/files.h
+include/glyphconsole/platform/headless_backend.h
+include/glyphconsole/platform/pixelmap.h
+include/glyphconsole/platform/platform.h
+include/glyphconsole/platform/random.h
+include/glyphconsole/platform/sdl_backend.h
+include/glyphconsole/platform/sheet.h
+include/glyphconsole/widgets/dialogs.h
+include/glyphconsole/widgets/gadget.h
+LIST
+)
+# The imported configuration's file is named after the build type.
+config=$(grep -o 'CMAKE_BUILD_TYPE:STRING=.*' "$build/CMakeCache.txt" | cut -d= -f2 |
+         tr '[:upper:]' '[:lower:]')
+expected=$(sort <<<"${expected//glyphconsoleTargets-release/glyphconsoleTargets-${config:-noconfig}}")
+installed=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort)
+if [ "$installed" != "$expected" ]; then
+  diff <(echo "$expected") <(echo "$installed") >&2 || true
+  fail "the devel component's files (< expected, > installed)"
+fi
+echo "ok: the devel component installs the library, its public headers and package files"
+if grep -q -e '-Wall' -e '-Wextra' -e '-Wpedantic' "$prefix/$libdir/cmake/glyphconsole/"*.cmake; then
+  fail "the exported target hands the project's warning flags on"
+fi
+echo "ok: no warning flags handed on"
+
+# Run where the game's data/graphics.txt leads to its glyph sheets and palette.
+run_consumer() {
+  (cd "$repo" && "$1" data/graphics.txt) || fail "$2: the consumer's checks"
+  echo "ok: $2"
+}
+
+cmake -S "$here" -B "$work/found" -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build "$work/found" -j2 >/dev/null || fail "building against find_package(glyphconsole)"
+run_consumer "$work/found/consumer" "find_package(glyphconsole CONFIG REQUIRED)"
+
+# shellcheck disable=SC2046,SC2086  # pkg-config's and the caller's flags are word lists
+PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig" c++ -std=c++20 ${CXXFLAGS:-} -I"$here/shadow" \
+  "$here/consumer.cpp" -o "$work/consumer_pc" \
+  $(PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig" pkg-config --cflags --libs glyphconsole) \
+  ${LDFLAGS:-} || fail "building with pkg-config"
+run_consumer "$work/consumer_pc" "pkg-config glyphconsole"
+
+cmake -S "$here" -B "$work/fetched" -DCMAKE_BUILD_TYPE=Release \
+  -DGLYPHCONSOLE_SOURCE_DIR="$repo" >/dev/null
+cmake --build "$work/fetched" -j2 >/dev/null || fail "building with FetchContent"
+run_consumer "$work/fetched/consumer" "FetchContent of the sources"
