@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@ class HeadlessBackend : public Backend {
   int MouseY() override { return input_.Y(); }
   bool MouseDown(int button) override;
   int ReleaseCount(int button) override;
+  std::optional<Release> LastRelease(int button) override { return input_.TakenRelease(button); }
   bool CloseRequested() override;
 
   void MessageBox(const std::string& caption, const std::string& text) override;

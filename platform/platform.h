@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -31,6 +32,14 @@ inline constexpr int Count = 256;
 
 // Mouse buttons: 1 left, 2 right, 3 middle.
 inline constexpr int MouseButtons = 3;
+
+// Where a button was let go, in window pixels, and when: `order` grows with
+// every release of any button, so the later of two releases is known.
+struct Release {
+  int x = 0;
+  int y = 0;
+  std::uint64_t order = 0;
+};
 
 // An image cut into equal frames, ready to draw. Backends subclass it.
 class Sheet {
@@ -89,11 +98,16 @@ class Backend {
   // Input. KeyHits and ReleaseCount reset what they report.
   virtual int KeyHits(int code) = 0;
   virtual int NextChar() = 0;  // 0 when the typed-character queue is empty
+  // Drops pending key hits, typed characters and button releases; whether a
+  // button is down stays as it is.
   virtual void FlushInput() = 0;
   virtual int MouseX() = 0;
   virtual int MouseY() = 0;
   virtual bool MouseDown(int button) = 0;
   virtual int ReleaseCount(int button) = 0;
+  // The last of the releases that the latest ReleaseCount(button) reported;
+  // none when it reported none.
+  virtual std::optional<Release> LastRelease(int button) = 0;
   virtual bool CloseRequested() = 0;  // reading clears the request
 
   virtual void MessageBox(const std::string& caption, const std::string& text) = 0;

@@ -259,6 +259,8 @@ class SdlBackend : public Backend {
     Pump();
     return input_.TakeReleases(button);
   }
+  // No pump: it tells of the releases that ReleaseCount already took.
+  std::optional<Release> LastRelease(int button) override { return input_.TakenRelease(button); }
   bool CloseRequested() override {
     Pump();
     return input_.TakeClose();

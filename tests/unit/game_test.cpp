@@ -221,6 +221,29 @@ TEST_F(GameTest, SlowClickOverSeveralFramesActsOnRelease) {
   EXPECT_EQ(Glyph(*game::CoverGrid, bx, by), game::FlagGlyph);
 }
 
+// A fast player flags on the top row and is at the bottom before the next
+// frame: the flag goes where the button came up.
+TEST_F(GameTest, ReleaseActsOnItsOwnCellWhenThePointerMovedOn) {
+  PointAt(4, 0);
+  screen_->SetButton(kRight, true);
+  Frame();
+  screen_->SetButton(kRight, false);
+  PointAt(4, 31);
+  Frame();
+  EXPECT_EQ(Glyph(*game::CoverGrid, 4, 0), game::FlagGlyph);
+  EXPECT_EQ(Glyph(*game::CoverGrid, 4, 31), game::EmptyGlyph);
+
+  // A tap on a digit opens that cell alone, wherever the pointer is next.
+  int bx, by;
+  ASSERT_TRUE(Find([](std::uint8_t g) { return g >= '1' && g <= '8'; }, bx, by));
+  PointAt(bx, by);
+  screen_->Tap(kLeft);
+  PointAt((bx + 16) % 32, (by + 16) % 32);
+  Frame();
+  EXPECT_EQ(Glyph(*game::CoverGrid, bx, by), game::OpenGlyph);
+  EXPECT_EQ(game::RevealedCount, 1);
+}
+
 TEST_F(GameTest, LastFreeCellWinsAndAMineAfterwardsAlsoLoses) {
   game::MineCount = 1023;
   game::NewRound(game::MineCount);
@@ -403,6 +426,31 @@ TEST_F(GameTest, ClickAndMineKeyInOneFrameApplyTheClickFirst) {
   EXPECT_EQ(revealed_in_prompt, 1);
   EXPECT_EQ(game::MineCount, 5);
   EXPECT_EQ(game::RevealedCount, 0);
+}
+
+// Clicks on the board while the prompt is open belong to the prompt, which
+// ignores the mouse: the new round starts untouched, whether the button was
+// tapped or held and let go over several of the prompt's frames.
+TEST_F(GameTest, ClicksMadeInThePromptDoNotReachTheNextRound) {
+  screen_->on_flip = [step = 0, this](HeadlessBackend& s) mutable {
+    switch (step++) {
+      case 0: s.TypeChar('1'); break;
+      case 1: PointAt(3, 3); s.Tap(kLeft); s.Tap(kRight); break;
+      case 2: PointAt(6, 6); s.SetButton(kLeft, true); break;
+      case 4: s.SetButton(kLeft, false); s.Tap(kRight); break;
+      case 5: s.PressKey(13, 13); break;
+      default: break;
+    }
+  };
+  screen_->PressKey(game::MineKey, 'm');
+  Frame();
+  screen_->on_flip = nullptr;
+  ASSERT_EQ(game::MineCount, 1);
+  Frame();
+  Frame();
+  EXPECT_EQ(game::RevealedCount, 0);
+  EXPECT_EQ(CountGlyph(*game::CoverGrid, game::EmptyGlyph), 1024);
+  EXPECT_EQ(game::RoundLost + game::RoundWon, 0);
 }
 
 TEST_F(GameTest, ScreenshotsOfWonAndLostBoards) {
