@@ -1,5 +1,11 @@
 #include "game/program.h"
 
+#include <algorithm>
+#include <exception>
+#include <new>
+#include <ostream>
+#include <string>
+
 #include "display/settings.h"
 #include "game/frame.h"
 #include "platform/platform.h"
@@ -26,6 +32,30 @@ void Run() {
   StartUp();
   while (RunFrame()) {
   }
+}
+
+namespace {
+
+// The message as one line, whatever the thrower put in it.
+void Report(std::ostream& err, std::string message) {
+  std::replace(message.begin(), message.end(), '\n', ' ');
+  err << message << '\n';
+}
+
+}  // namespace
+
+int Guarded(const std::function<void()>& body, std::ostream& err) {
+  try {
+    body();
+    return 0;
+  } catch (const std::bad_alloc&) {
+    Report(err, "Not enough memory to run the game");
+  } catch (const std::exception& e) {
+    Report(err, e.what());
+  } catch (...) {
+    Report(err, "The game stopped on an unexpected fault");
+  }
+  return -1;
 }
 
 }  // namespace game
