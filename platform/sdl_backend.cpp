@@ -12,6 +12,7 @@
 #include "platform/frames.h"
 #include "platform/input_state.h"
 #include "platform/pacer.h"
+#include "platform/x11_keyboard.h"
 
 namespace platform {
 namespace {
@@ -285,6 +286,13 @@ class SdlBackend : public Backend {
   // Input comes from events, so a press and release between two frames are
   // both seen.
   void Pump() {
+    // On X11 the keys come on a connection of their own (X11Keyboard), set
+    // up once for each window.
+    if (window_ && SDL_GetWindowID(window_.get()) != keyboard_window_) {
+      keyboard_window_ = SDL_GetWindowID(window_.get());
+      keyboard_ = X11Keyboard::Attach(window_.get());
+    }
+    if (keyboard_) keyboard_->Drain(input_);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
@@ -326,6 +334,8 @@ class SdlBackend : public Backend {
   int sx_ = 1, sy_ = 1;
   FramePacer pacer_;
   InputState input_;
+  std::unique_ptr<X11Keyboard> keyboard_;
+  Uint32 keyboard_window_ = 0;
 };
 
 }  // namespace
