@@ -1,10 +1,8 @@
 #include "game/program.h"
 
-#include <algorithm>
 #include <exception>
 #include <new>
 #include <ostream>
-#include <string>
 
 #include "display/settings.h"
 #include "game/frame.h"
@@ -36,10 +34,11 @@ void Run() {
 
 namespace {
 
-// The message as one line, whatever the thrower put in it.
-void Report(std::ostream& err, std::string message) {
-  std::replace(message.begin(), message.end(), '\n', ' ');
-  err << message << '\n';
+// The message as one line, whatever the thrower put in it. Nothing is
+// allocated: the fault may be that memory ran out.
+void Report(std::ostream& err, const char* message) {
+  for (const char* c = message; *c != '\0'; ++c) err.put(*c == '\n' ? ' ' : *c);
+  err.put('\n');
 }
 
 }  // namespace
