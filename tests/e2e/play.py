@@ -429,7 +429,14 @@ def unterminated_quote(args):
                 if m and m.group(2) == "Quillomar":
                     box = int(m.group(1), 16)
             time.sleep(0.1)
-        check(box is not None, "an unterminated quote shows the warning message box")
+        if box is None:
+            ended = game.proc.poll()
+            game.proc.kill()
+            game.proc.wait()
+            state = "was still running" if ended is None else f"ended with {ended}"
+            raise Failure(f"no warning message box within 15 s: the game {state}, "
+                          f"stderr {game.proc.stderr.read()!r}")
+        check(True, "an unterminated quote shows the warning message box")
         time.sleep(0.3)
         subprocess.run(["xdotool", "windowfocus", "--sync", str(box)], capture_output=True)
         run("xdotool", "key", "--window", str(box), "Return")
