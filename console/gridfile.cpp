@@ -144,11 +144,21 @@ std::shared_ptr<tilemap> tilemap::Read(std::istream& in) {
   if (w <= 0 || h <= 0) return nullptr;
   const std::uint64_t n = std::uint64_t(w) * std::uint64_t(h) * 3;
   if (n > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) return nullptr;
-  // Sizes the rest of the file cannot back are refused before any cells are
-  // made: a run of two bytes covers at most 256 cell bytes, a raw byte one.
+  // When the stream knows its length, a file too short for its size is
+  // told before any cells are made, with the result that reading on would
+  // reach: the runs need at least one pair per 256 cell bytes and then the
+  // trailer; raw cells that stop at or before the n-th byte are refused,
+  // while a file that ends before its first cell or inside its trailer
+  // runs out of stream.
   if (size) {
-    const std::uint64_t left = *size > kHeaderSize ? *size - kHeaderSize : 0;
-    if (runs ? n > left * (kMaxRun / 2) : n > left) return nullptr;
+    const std::uint64_t left = *size - std::min<std::uint64_t>(*size, kHeaderSize);
+    const std::uint64_t trailer = kTrailer.size();
+    if (runs) {
+      if (left < (n + kMaxRun - 1) / kMaxRun * 2 + trailer) throw StreamError();
+    } else {
+      if (left == 0 || (left > n && left < n + trailer)) throw StreamError();
+      if (left <= n) return nullptr;
+    }
   }
 
   auto grid = std::make_shared<tilemap>();

@@ -1,5 +1,7 @@
 #include "display/mouse.h"
 
+#include <optional>
+
 #include "display/settings.h"
 #include "platform/platform.h"
 
@@ -15,25 +17,42 @@ std::int32_t CellOf(int pixel, int glyph, int scale) {
 }
 
 // Down now, or released since the last call. A press and release that both
-// fall between two calls (a touchpad tap) still count as a release.
-void UpdateButton(platform::Backend& backend, int button, std::int32_t& down,
-                  std::int32_t& released) {
+// fall between two calls (a touchpad tap) still count as a release. Returns
+// where the button was let go when the backend knows it.
+std::optional<platform::Release> UpdateButton(platform::Backend& backend, int button,
+                                              std::int32_t& down, std::int32_t& released) {
   const std::int32_t before = down;
   down = backend.MouseDown(button) ? 1 : 0;
   const bool edge = before > down;
   const bool tapped = backend.ReleaseCount(button) > 0;
   released = (edge || tapped) ? 1 : 0;
+  if (released == 0) return std::nullopt;
+  return backend.LastRelease(button);
 }
 
 }  // namespace
 
 void UpdateMouse() {
   platform::Backend& backend = platform::Get();
-  MouseCellX = CellOf(backend.MouseX(), GlyphWidth, ConsoleScale);
-  MouseCellY = CellOf(backend.MouseY(), GlyphHeight, ConsoleScale);
-  UpdateButton(backend, 1, MouseLeftDown, MouseLeftReleased);
-  UpdateButton(backend, 2, MouseRightDown, MouseRightReleased);
-  UpdateButton(backend, 3, MouseMiddleDown, MouseMiddleReleased);
+  int x = backend.MouseX();
+  int y = backend.MouseY();
+  const std::optional<platform::Release> releases[] = {
+      UpdateButton(backend, 1, MouseLeftDown, MouseLeftReleased),
+      UpdateButton(backend, 2, MouseRightDown, MouseRightReleased),
+      UpdateButton(backend, 3, MouseMiddleDown, MouseMiddleReleased),
+  };
+  // A click acts where the button was let go, even if the pointer has moved
+  // on since: the last release when several came.
+  std::optional<platform::Release> last;
+  for (const auto& r : releases) {
+    if (r && (!last || r->order > last->order)) last = r;
+  }
+  if (last) {
+    x = last->x;
+    y = last->y;
+  }
+  MouseCellX = CellOf(x, GlyphWidth, ConsoleScale);
+  MouseCellY = CellOf(y, GlyphHeight, ConsoleScale);
 }
 
 int MouseInCells(int x, int y, int w, int h) {

@@ -3,8 +3,9 @@
 #include <cstddef>
 #include <fstream>
 #include <ios>
-#include <iterator>
 #include <limits>
+#include <streambuf>
+#include <string>
 
 #include "display/tileset.h"
 #include "display/tokenizer.h"
@@ -15,31 +16,54 @@ namespace {
 
 [[noreturn]] void Fail(const text& message) { throw FatalError(ToBytes(message)); }
 
-// Reads a whole file as bytes; false when it cannot be read. A directory
-// opens as a stream but fails on reading, so only files are tried.
-bool ReadBytes(const text& path, std::string& out) {
-  const std::string native = platform::NativePath(ToBytes(path));
-  if (!platform::IsFile(native)) return false;
-  std::ifstream in(native, std::ios::binary);
-  if (!in) return false;
-  try {
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  } catch (const std::ios_base::failure&) {
-    return false;
-  }
-  return !in.bad();
-}
+// The tokenizer counts positions in 16 bits; a longer line is no setting
+// anyone wrote, and is refused before more of it is read.
+constexpr std::size_t kMaxLineLength = 65535;
 
-// One line from `pos`: up to a line feed or a zero byte, which is consumed,
-// with carriage returns dropped wherever they stand.
-text NextLine(const std::string& bytes, std::size_t& pos) {
-  text line;
-  while (pos < bytes.size()) {
-    const auto c = static_cast<unsigned char>(bytes[pos++]);
-    if (c == '\n' || c == 0) break;
-    if (c != '\r') line.push_back(c);
+// Unknown keywords are quoted back to the player; a runaway one is cut so
+// the message stays one readable line.
+constexpr std::size_t kMaxQuotedKeyword = 80;
+
+// The settings file, read a line at a time. A directory opens as a stream
+// but fails on reading, so only files are tried.
+class SettingsReader {
+ public:
+  explicit SettingsReader(const text& path) : path_(path) {
+    const std::string native = platform::NativePath(ToBytes(path));
+    if (platform::IsFile(native)) in_.open(native, std::ios::binary);
+    if (!in_.is_open()) Fail(u"Failed to read " + path);
   }
-  return line;
+
+  // Line n: up to a line feed or a zero byte, which is consumed, with
+  // carriage returns dropped wherever they stand.
+  text NextLine(std::int64_t n) {
+    text line;
+    std::streambuf& buf = *in_.rdbuf();
+    for (;;) {
+      const auto c = buf.sbumpc();
+      if (c == std::char_traits<char>::eof() || c == '\n' || c == 0) break;
+      if (c == '\r') continue;
+      if (line.size() == kMaxLineLength) {
+        Fail(u"Line " + DecText(n) + u" of " + path_ + u" is longer than " +
+             DecText(static_cast<std::int64_t>(kMaxLineLength)) + u" characters");
+      }
+      line.push_back(static_cast<unsigned char>(c));
+    }
+    return line;
+  }
+
+  bool AtEnd() {
+    return in_.rdbuf()->sgetc() == std::char_traits<char>::eof();
+  }
+
+ private:
+  text path_;
+  std::ifstream in_;
+};
+
+text Quoted(const text& keyword) {
+  if (keyword.size() <= kMaxQuotedKeyword) return keyword;
+  return keyword.substr(0, kMaxQuotedKeyword) + u"...";
 }
 
 void ApplySetting(const text& keyword, const text& where) {
@@ -59,7 +83,7 @@ void ApplySetting(const text& keyword, const text& where) {
   } else if (key == u"title") {
     path_target = &ConsoleTitle;
   } else {
-    Fail(u"Unrecognized keyword '" + keyword + u"' " + where);
+    Fail(u"Unrecognized keyword '" + Quoted(keyword) + u"' " + where);
   }
   // The count is checked before anything is stored, so a faulty line leaves
   // the settings as they were.
@@ -85,19 +109,16 @@ void InitConsole() {
 
 void ReadDisplaySettings(const text& path) {
   InitConsole();
-  std::string bytes;
-  if (!ReadBytes(path, bytes)) Fail(u"Failed to read " + path);
-
-  std::size_t pos = 0;
+  SettingsReader file(path);
   std::int64_t n = 0;
   // The end test follows each line, so an empty file still reads one line.
   do {
     ++n;
-    const text line = NextLine(bytes, pos);
+    const text line = file.NextLine(n);
     if (line.size() < 4 || line.compare(0, 2, u"//") == 0) continue;
     const text where = u"on line " + DecText(n) + u" of " + path;
     ApplySetting(TokenizeLine(line, where), where);
-  } while (pos < bytes.size());
+  } while (!file.AtEnd());
   SettingsLoaded = 1;
 }
 

@@ -1,5 +1,6 @@
-// The game's entry: a fault in the data files, or no display to open the
-// window on, ends start-up with the message on stderr and exit status -1.
+// The game's entry: whatever ends start-up early (a fault in the data files,
+// no display to open the window on, too little memory) leaves one line on
+// stderr and exit status -1.
 #include <iostream>
 
 #include <glyphconsole/display/settings.h>
@@ -10,19 +11,15 @@
 #include "game/program.h"
 
 int main() {
-  try {
-    if (!platform::EnterProgramDirectory()) {
-      throw display::FatalError("Cannot find the directory that holds the program");
-    }
-    platform::Install(platform::MakeSdlBackend());
-    game::Run();
-  } catch (const display::FatalError& e) {
-    std::cerr << e.what() << '\n';
-    return -1;
-  } catch (const platform::WindowError& e) {
-    std::cerr << e.what() << '\n';
-    return -1;
-  }
+  const int status = game::Guarded(
+      [] {
+        if (!platform::EnterProgramDirectory()) {
+          throw display::FatalError("Cannot find the directory that holds the program");
+        }
+        platform::Install(platform::MakeSdlBackend());
+        game::Run();
+      },
+      std::cerr);
   platform::Install(nullptr);
-  return 0;
+  return status;
 }

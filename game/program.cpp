@@ -1,5 +1,9 @@
 #include "game/program.h"
 
+#include <exception>
+#include <new>
+#include <ostream>
+
 #include <glyphconsole/display/settings.h>
 #include <glyphconsole/platform/platform.h>
 #include <glyphconsole/platform/random.h>
@@ -27,6 +31,31 @@ void Run() {
   StartUp();
   while (RunFrame()) {
   }
+}
+
+namespace {
+
+// The message as one line, whatever the thrower put in it. Nothing is
+// allocated: the fault may be that memory ran out.
+void Report(std::ostream& err, const char* message) {
+  for (const char* c = message; *c != '\0'; ++c) err.put(*c == '\n' ? ' ' : *c);
+  err.put('\n');
+}
+
+}  // namespace
+
+int Guarded(const std::function<void()>& body, std::ostream& err) {
+  try {
+    body();
+    return 0;
+  } catch (const std::bad_alloc&) {
+    Report(err, "Not enough memory to run the game");
+  } catch (const std::exception& e) {
+    Report(err, e.what());
+  } catch (...) {
+    Report(err, "The game stopped on an unexpected fault");
+  }
+  return -1;
 }
 
 }  // namespace game

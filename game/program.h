@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <iosfwd>
 
 namespace game {
 
@@ -13,5 +15,10 @@ void StartUp();
 bool RunFrame();
 // Start-up, then frames until the window is closed.
 void Run();
+
+// Runs the program's body and returns its exit status: 0 when it returns,
+// -1 when anything is thrown out of it (a fault in the data files, no
+// display, too little memory or anything else), after one line on `err`.
+int Guarded(const std::function<void()>& body, std::ostream& err);
 
 }  // namespace game

@@ -42,6 +42,10 @@ int HeadlessBackend::MouseY() { return internals_->input.Y(); }
 
 bool HeadlessBackend::MouseDown(int button) { return internals_->input.Down(button); }
 
+std::optional<Release> HeadlessBackend::LastRelease(int button) {
+  return internals_->input.TakenRelease(button);
+}
+
 int HeadlessBackend::ReleaseCount(int button) { return internals_->input.TakeReleases(button); }
 
 bool HeadlessBackend::CloseRequested() { return internals_->input.TakeClose(); }

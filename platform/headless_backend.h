@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ class HeadlessBackend : public Backend {
   int MouseY() override;
   bool MouseDown(int button) override;
   int ReleaseCount(int button) override;
+  std::optional<Release> LastRelease(int button) override;
   bool CloseRequested() override;
 
   void MessageBox(const std::string& caption, const std::string& text) override;

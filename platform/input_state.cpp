@@ -10,7 +10,10 @@ void InputState::Hit(int code, int hits) {
 
 void InputState::Button(int button, bool down) {
   if (!ValidButton(button)) return;
-  if (down_[button] && !down) ++releases_[button];
+  if (down_[button] && !down) {
+    ++releases_[button];
+    last_release_[button] = Release{x_, y_, ++release_order_};
+  }
   down_[button] = down;
 }
 
@@ -29,13 +32,21 @@ int InputState::TakeChar() {
 void InputState::Flush() {
   hits_.fill(0);
   chars_.clear();
+  releases_.fill(0);
 }
 
 bool InputState::Down(int button) const { return ValidButton(button) && down_[button]; }
 
 int InputState::TakeReleases(int button) {
   if (!ValidButton(button)) return 0;
-  return std::exchange(releases_[button], 0);
+  const int count = std::exchange(releases_[button], 0);
+  taken_release_[button] = count > 0 ? std::optional(last_release_[button]) : std::nullopt;
+  return count;
+}
+
+std::optional<Release> InputState::TakenRelease(int button) const {
+  if (!ValidButton(button)) return std::nullopt;
+  return taken_release_[button];
 }
 
 bool InputState::TakeClose() { return std::exchange(close_, false); }

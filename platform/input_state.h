@@ -2,7 +2,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <deque>
+#include <optional>
 
 #include "platform.h"
 
@@ -17,7 +19,8 @@ class InputState {
     x_ = x;
     y_ = y;
   }
-  // A release counts even when the press came in the same frame.
+  // A release counts even when the press came in the same frame, and is
+  // kept with the pointer position of the moment.
   void Button(int button, bool down);
   void RequestClose() { close_ = true; }
 
@@ -29,6 +32,8 @@ class InputState {
   int Y() const { return y_; }
   bool Down(int button) const;
   int TakeReleases(int button);
+  // The last release that the latest TakeReleases(button) counted.
+  std::optional<Release> TakenRelease(int button) const;
   bool TakeClose();
 
  private:
@@ -40,6 +45,9 @@ class InputState {
   int y_ = 0;
   std::array<bool, MouseButtons + 1> down_{};
   std::array<int, MouseButtons + 1> releases_{};
+  std::array<Release, MouseButtons + 1> last_release_{};
+  std::array<std::optional<Release>, MouseButtons + 1> taken_release_{};
+  std::uint64_t release_order_ = 0;
   bool close_ = false;
 };
 

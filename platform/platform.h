@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -34,6 +35,14 @@ inline constexpr int Count = 256;  // codes are below this
 
 // Mouse buttons: 1 left, 2 right, 3 middle.
 inline constexpr int MouseButtons = 3;
+
+// Where a button was let go, in window pixels, and when: `order` grows with
+// every release of any button, so the later of two releases is known.
+struct Release {
+  int x = 0;
+  int y = 0;
+  std::uint64_t order = 0;
+};
 
 // Thrown when the window cannot be opened; carries the reason.
 class WindowError : public std::runtime_error {
@@ -92,7 +101,8 @@ class Backend {
   virtual int KeyHits(int code) = 0;
   // The next typed character from the queue, 0 when it is empty.
   virtual int NextChar() = 0;
-  // Drops every pending key hit, release and typed character.
+  // Drops every pending key hit, typed character and button release; whether
+  // a button is down stays as it is.
   virtual void FlushInput() = 0;
   // The pointer's column in window pixels (may lie outside while a button
   // is held).
@@ -104,6 +114,9 @@ class Backend {
   // How many times button `button` was released since the last ask;
   // asking resets it.
   virtual int ReleaseCount(int button) = 0;
+  // The last of the releases that the latest ReleaseCount(button) reported,
+  // with where and in which order it happened; none when it reported none.
+  virtual std::optional<Release> LastRelease(int button) = 0;
   // Whether the window was asked to close; asking clears the request.
   virtual bool CloseRequested() = 0;
 

@@ -11,6 +11,7 @@
 
 #include "platform/input_state.h"
 #include "platform/pacer.h"
+#include "platform/x11_keyboard.h"
 
 namespace platform {
 namespace {
@@ -146,6 +147,8 @@ class SdlBackend : public Backend {
     Poll();
     return input_.TakeReleases(button);
   }
+  // No pump: it tells of the releases that ReleaseCount already took.
+  std::optional<Release> LastRelease(int button) override { return input_.TakenRelease(button); }
   bool CloseRequested() override {
     Poll();
     return input_.TakeClose();
@@ -202,6 +205,13 @@ class SdlBackend : public Backend {
   // both seen.
   void Pump() {
     last_pump_ = Millisecs();
+    // On X11 the keys come on a connection of their own (X11Keyboard), set
+    // up once for each window.
+    if (window_ && SDL_GetWindowID(window_.get()) != keyboard_window_) {
+      keyboard_window_ = SDL_GetWindowID(window_.get());
+      keyboard_ = X11Keyboard::Attach(window_.get());
+    }
+    if (keyboard_) keyboard_->Drain(input_);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
@@ -254,6 +264,8 @@ class SdlBackend : public Backend {
   int last_pump_ = 0;
   FramePacer pacer_;
   InputState input_;
+  std::unique_ptr<X11Keyboard> keyboard_;
+  Uint32 keyboard_window_ = 0;
 };
 
 }  // namespace

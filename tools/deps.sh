@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   g++ make cmake pkg-config
   libsdl2-dev libpng-dev zlib1g-dev
+  # The keyboard is read on an X connection of its own.
+  libx11-dev
   libgtest-dev
   xvfb xauth xdotool x11-utils x11-apps imagemagick python3-xlib
   # SDL draws its X11 message box with the core fonts.

@@ -9,6 +9,7 @@ for pixel. Exits non-zero on the first failed check.
 import argparse
 import os
 import re
+import select
 import shutil
 import subprocess
 import sys
@@ -35,23 +36,43 @@ def check(condition, what):
     print("ok:", what, flush=True)
 
 
+XVFB = None
+
+
 def start_xvfb():
-    for n in range(140, 200):
-        if os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(f"/tmp/.X{n}-lock"):
-            continue
-        proc = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        # Ready once it takes a connection, not when its socket appears.
-        for _ in range(200):
-            try:
-                xdisplay.Display(f":{n}").close()
-                os.environ["DISPLAY"] = f":{n}"
-                return proc
-            except Exception:
-                time.sleep(0.05)
-        proc.terminate()
+    """An Xvfb server on a display it picks itself.
+
+    With -displayfd the server takes a free display number and writes it to
+    the pipe once it accepts connections, so two starters can't share one."""
+    global XVFB
+    read_end, write_end = os.pipe()
+    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+                             "-nolisten", "tcp"], pass_fds=(write_end,),
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    deadline = time.time() + 30
+    with os.fdopen(read_end, "rb", buffering=0) as pipe:
+        while not number.endswith(b"\n") and time.time() < deadline:
+            ready, _, _ = select.select([pipe], [], [], max(0.0, deadline - time.time()))
+            chunk = pipe.read(16) if ready else b""
+            if not chunk:
+                break
+            number += chunk
+    if not number.strip().isdigit() or proc.poll() is not None:
+        proc.kill()
         proc.wait()
-    raise Failure("could not start Xvfb")
+        raise Failure("could not start Xvfb")
+    os.environ["DISPLAY"] = f":{number.decode().strip()}"
+    XVFB = proc
+    check_server()
+    return proc
+
+
+def check_server():
+    """The X server the test started is still there to be used."""
+    if XVFB is not None and XVFB.poll() is not None:
+        raise Failure(f"the Xvfb server ended (status {XVFB.returncode})")
 
 
 def rgb_of_png(path):
@@ -108,6 +129,7 @@ class Game:
     running = []
 
     def __init__(self, exe, cwd, env=None):
+        check_server()
         self.proc = subprocess.Popen([exe], cwd=cwd, env=env, stdout=subprocess.PIPE,
                                      stderr=subprocess.PIPE, text=True)
         self.wid = None
@@ -253,6 +275,26 @@ def play(args):
         shot = shot_until(game, width, height, lambda sh: sh.cell_pixels(7, 8, cell) == before)
         check(shot.cell_pixels(7, 8, cell) == before, "a second right click takes it away")
 
+        # A quick hand lets go on the top row and is at the bottom row at once,
+        # in one xdotool command: the flag goes where the button came up.
+        columns = range(3, 9)
+        for bx in columns:
+            x = str((bx + 2) * cell + cell // 2)
+            run("xdotool", "mousemove", "--window", str(game.wid), x, str(3 * cell + cell // 2),
+                "mousedown", "3", "mouseup", "3",
+                "mousemove", "--window", str(game.wid), x, str(34 * cell + cell // 2))
+            # Two releases in one frame act once, at the later one: a frame apart.
+            time.sleep(0.1)
+        flagged = lambda sh, by: [bx for bx in columns if flag in sh.cell_pixels(bx + 2, by + 3, cell)]
+        shot = shot_until(game, width, height, lambda sh: len(flagged(sh, 0)) == len(columns))
+        check(flagged(shot, 0) == list(columns) and flagged(shot, 31) == [],
+              f"a release followed at once by a move flags the release's cell "
+              f"(top row {flagged(shot, 0)}, bottom row {flagged(shot, 31)})")
+        for bx in columns:
+            player.click(bx, 0, 3)
+        shot = shot_until(game, width, height, lambda sh: flagged(sh, 0) == [])
+        check(flagged(shot, 0) == [], "and right clicks take those flags away")
+
         # A held left click opens the cell, or loses on a mine.
         player.click(10, 10, 1)
         shot = shot_until(game, width, height,
@@ -305,11 +347,16 @@ def play(args):
 
         # One mine: a click opens almost the whole board, unless it lands on the mine or
         # next to it (then only a digit opens); a new round and another cell then.
+        # A click while the prompt is open belongs to the prompt, which
+        # ignores the mouse: with one mine it would open almost every cell.
         player.key("m")
         player.type("1")
+        player.click(16, 16, 1)
         player.key("Return")
-        shot = shot_until(game, width, height, all_covered)
-        check(all_covered(shot), "M, 1, Enter starts a new round")
+        shot_until(game, width, height, all_covered)
+        time.sleep(0.5)
+        check(all_covered(Shot(game.wid, width, height)),
+              "M, 1, a click, Enter: a new round that stays with no cell open")
         for bx, by in ((16, 16), (0, 0), (31, 31), (0, 31), (31, 0)):
             player.click(bx, by, 1)
             # The whole flood fill shows in one frame, so the first changed board is final.
@@ -343,6 +390,8 @@ def broken_data(args):
          "Failed to load data\\image\\pallet.png"),
         ("missing glyph sheet", lambda d: os.remove(os.path.join(d, "image", "curses_bg.png")),
          "Failed to load tileset image data/image/curses_bg.png"),
+        ("100 MB line", lambda d: prepend(d, b"title " + b"x" * (100 << 20) + b"\n"),
+         "Line 1 of data\\graphics.txt is longer than 65535 characters"),
     ]
     for name, breakit, message in cases:
         with tempfile.TemporaryDirectory() as tmp:
@@ -380,7 +429,14 @@ def unterminated_quote(args):
                 if m and m.group(2) == "Quillomar":
                     box = int(m.group(1), 16)
             time.sleep(0.1)
-        check(box is not None, "an unterminated quote shows the warning message box")
+        if box is None:
+            ended = game.proc.poll()
+            game.proc.kill()
+            game.proc.wait()
+            state = "was still running" if ended is None else f"ended with {ended}"
+            raise Failure(f"no warning message box within 15 s: the game {state}, "
+                          f"stderr {game.proc.stderr.read()!r}")
+        check(True, "an unterminated quote shows the warning message box")
         time.sleep(0.3)
         subprocess.run(["xdotool", "windowfocus", "--sync", str(box)], capture_output=True)
         run("xdotool", "key", "--window", str(box), "Return")

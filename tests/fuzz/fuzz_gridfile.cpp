@@ -71,16 +71,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   });
   CheckGrid(seekable.grid);
 
-  // A reader that cannot seek arrives at the same outcome, except that a
-  // size the file cannot back is refused up front as null where it runs
-  // into the end of the stream.
+  // A reader that cannot seek learns only by reading on what a seekable one
+  // decides from the size up front; both arrive at the same outcome.
   const Outcome one_way = TryRead([&] {
     OneWayBuffer buffer(data, size);
     std::istream in(&buffer);
     return console::tilemap::Read(in);
   });
-  const bool refused_early = !seekable.grid && !seekable.stream_error && one_way.stream_error;
-  fuzz::Check(seekable.SameAs(one_way) || refused_early);
+  fuzz::Check(seekable.SameAs(one_way));
 
   const display::text path = display::FromBytes(fuzz::Scratch().Write("grid.qlt", data, size));
   fuzz::Check(seekable.SameAs(TryRead([&] { return console::tilemap::Read(path); })));

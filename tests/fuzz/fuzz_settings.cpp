@@ -1,7 +1,9 @@
 // The display settings reader over arbitrary file contents: every outcome is
-// either the settings or a FatalError with a message.
+// either the settings or a FatalError with a message of one short line, even
+// for a runaway keyword.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "display/settings.h"
@@ -37,7 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     display::ReadDisplaySettings(path);
     fuzz::Check(display::SettingsLoaded == 1);
   } catch (const display::FatalError& e) {
-    fuzz::Check(e.what()[0] != '\0');
+    const std::string message = e.what();
+    fuzz::Check(!message.empty() && message.find('\n') == std::string::npos);
+    fuzz::Check(message.size() < 200 + path.size());
   }
   ResetSettings();
   return 0;

@@ -64,6 +64,12 @@ def grids():
     put("gridfile", "zero_size", b"QLTR" + struct.pack("<iii", 0, 5, 1048576) + b"\x00\x00EOF")
     put("gridfile", "huge_size", b"QLTR" + struct.pack("<iii", 65536, 65536, 0) + b"\xff\x00EOF")
     put("gridfile", "negative_size", b"QLTM" + struct.pack("<iii", -1, 3, 0) + b"EOF")
+    # Files too short for their stored size: the stream's error, whether or
+    # not the reader can tell the size in advance.
+    put("gridfile", "runs_header_only", grid_file(36, 36, board[:36 * 36 * 3])[:16])
+    put("gridfile", "runs_36x36_cut", grid_file(36, 36, [(i * 7) % 5 for i in range(36 * 36 * 3)])[:26])
+    put("gridfile", "raw_header_only", grid_file(2, 2, small, raw=True)[:16])
+    put("gridfile", "raw_cut_in_trailer", grid_file(2, 2, small, raw=True)[:-1])
 
 
 def settings():

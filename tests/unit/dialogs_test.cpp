@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display/settings.h"
@@ -152,6 +153,34 @@ TEST_F(Dialog, PopupDiscardsInputWhenItOpensAndCloses) {
   EXPECT_EQ(widgets::ConfirmYesNo(u"T", u"msg"), 1);
   EXPECT_EQ(Backend().KeyHits(key::Left), 0);
   EXPECT_EQ(Backend().NextChar(), 0);
+}
+
+// The dialogs ignore the mouse, so a click made while one runs must not be
+// left for the caller to find; one made before the dialog opened is dropped
+// with the rest of the pending input, as a key hit is.
+TEST_F(Dialog, ButtonReleasesGoWithTheKeysOnOpenAndOnReturn) {
+  const std::vector<std::pair<const char*, std::function<void()>>> dialogs = {
+      {"popup", [] { widgets::MessageOk(u"T", u"msg"); }},
+      {"prompt", [] { widgets::PromptInput(u"> ", 10, 0); }},
+  };
+  for (const auto& [name, run] : dialogs) {
+    SCOPED_TRACE(name);
+    Backend().Tap(1);
+    Backend().SetButton(3, true);
+    Script([](int frame, HeadlessBackend& b) {
+      if (frame == 1) b.Tap(2);
+      if (frame == 2) {
+        b.Tap(1);
+        b.PressKey(key::Enter, key::Enter);
+        b.Tap(2);
+      }
+    });
+    run();
+    for (int button = 1; button <= 3; ++button) EXPECT_EQ(Backend().ReleaseCount(button), 0);
+    EXPECT_TRUE(Backend().MouseDown(3));
+    Backend().SetButton(3, false);
+    EXPECT_EQ(Backend().ReleaseCount(3), 1);
+  }
 }
 
 TEST_F(Dialog, PopupIsDrawnCentredWithMarkersFromTheSecondFrame) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -102,6 +104,66 @@ TEST_F(DisplayMouse, TapBetweenUpdatesCountsAsRelease) {
   EXPECT_EQ(MouseRightReleased, 1);
   UpdateMouse();
   EXPECT_EQ(MouseRightReleased, 0);
+}
+
+// A fast player lets go and moves on before the next frame: the click
+// belongs to the cell where the button came up, not to where the pointer is
+// by then. Cells are 16 pixels: (40, 8) is cell (2, 0), (40, 500) is (2, 31).
+TEST_F(DisplayMouse, ReleaseActsWhereTheButtonWasLetGo) {
+  using Cell = std::pair<int, int>;
+  struct Case {
+    std::string name;
+    std::function<void(platform::HeadlessBackend&)> between_frames;
+    Cell want;
+  };
+  const std::vector<Case> cases = {
+      {"held, released, moved on",
+       [](auto& b) {
+         b.SetButton(2, false);
+         b.MoveMouse(40, 500);
+       },
+       {2, 0}},
+      {"tapped and moved on",
+       [](auto& b) {
+         b.SetButton(2, false);
+         b.Tap(1);
+         b.MoveMouse(40, 500);
+       },
+       {2, 0}},
+      {"moved while held, released there",
+       [](auto& b) {
+         b.MoveMouse(200, 100);
+         b.SetButton(2, false);
+         b.MoveMouse(40, 500);
+       },
+       {12, 6}},
+      {"two buttons let go in two places: the later counts",
+       [](auto& b) {
+         b.SetButton(2, false);
+         b.MoveMouse(200, 100);
+         b.Tap(1);
+         b.MoveMouse(40, 500);
+       },
+       {12, 6}},
+      {"moved while held, no release: the pointer's cell",
+       [](auto& b) { b.MoveMouse(40, 500); },
+       {2, 31}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    backend_.MoveMouse(40, 8);
+    backend_.SetButton(2, true);
+    UpdateMouse();
+    c.between_frames(backend_);
+    UpdateMouse();
+    EXPECT_EQ((Cell{MouseCellX, MouseCellY}), c.want);
+    // The next frame without a release follows the pointer again.
+    UpdateMouse();
+    EXPECT_EQ((Cell{MouseCellX, MouseCellY}), (Cell{2, 31}));
+    EXPECT_EQ(MouseLeftReleased + MouseRightReleased, 0);
+    backend_.SetButton(2, false);
+    UpdateMouse();
+  }
 }
 
 TEST_F(DisplayMouse, InCellsTestsTheHalfOpenRectangle) {

@@ -106,6 +106,29 @@ TEST_F(DisplaySettings, FaultyLinesAreFatalWithTheirLineNumber) {
   }
 }
 
+// Lines up to the tokenizer's 65535 positions are read; a longer one is
+// refused by its number, and an unknown keyword is quoted up to 80
+// characters, so a runaway line never turns into a runaway message.
+TEST_F(DisplaySettings, OverlongLinesAndKeywordsKeepTheMessageShort) {
+  const std::string longest = "title " + std::string(65535 - 6, 'x');
+  Read("width 40\n" + longest + "\r\n");
+  EXPECT_EQ(ConsoleTitle.size(), 65535u - 6);
+
+  const std::string k80(80, 'k');
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"width 40\n" + longest + "x\nwidth 41",
+       "Line 2 of P is longer than 65535 characters"},
+      {std::string(3 << 20, 'y'), "Line 1 of P is longer than 65535 characters"},
+      {k80 + " 1", "Unrecognized keyword '" + k80 + "' on line 1 of P"},
+      {k80 + "k 1", "Unrecognized keyword '" + k80 + "...' on line 1 of P"},
+      {std::string(60000, 'z'), "Unrecognized keyword '" + std::string(80, 'z') + "...' on line 1 of P"},
+  };
+  for (const auto& [content, want] : cases) {
+    SCOPED_TRACE(content.substr(0, 20));
+    EXPECT_EQ(Failure(content), want);
+  }
+}
+
 TEST_F(DisplaySettings, FaultyLineKeepsEarlierValue) {
   ConsoleColumns = 7;
   EXPECT_NE(Failure("width 1, 2"), "");

@@ -5,7 +5,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <new>
+#include <sstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "display/mouse.h"
 #include "display/settings.h"
@@ -221,6 +225,29 @@ TEST_F(GameTest, SlowClickOverSeveralFramesActsOnRelease) {
   EXPECT_EQ(Glyph(*game::CoverGrid, bx, by), game::FlagGlyph);
 }
 
+// A fast player flags on the top row and is at the bottom before the next
+// frame: the flag goes where the button came up.
+TEST_F(GameTest, ReleaseActsOnItsOwnCellWhenThePointerMovedOn) {
+  PointAt(4, 0);
+  screen_->SetButton(kRight, true);
+  Frame();
+  screen_->SetButton(kRight, false);
+  PointAt(4, 31);
+  Frame();
+  EXPECT_EQ(Glyph(*game::CoverGrid, 4, 0), game::FlagGlyph);
+  EXPECT_EQ(Glyph(*game::CoverGrid, 4, 31), game::EmptyGlyph);
+
+  // A tap on a digit opens that cell alone, wherever the pointer is next.
+  int bx, by;
+  ASSERT_TRUE(Find([](std::uint8_t g) { return g >= '1' && g <= '8'; }, bx, by));
+  PointAt(bx, by);
+  screen_->Tap(kLeft);
+  PointAt((bx + 16) % 32, (by + 16) % 32);
+  Frame();
+  EXPECT_EQ(Glyph(*game::CoverGrid, bx, by), game::OpenGlyph);
+  EXPECT_EQ(game::RevealedCount, 1);
+}
+
 TEST_F(GameTest, LastFreeCellWinsAndAMineAfterwardsAlsoLoses) {
   game::MineCount = 1023;
   game::NewRound(game::MineCount);
@@ -304,6 +331,34 @@ TEST_F(GameTest, HelpToggledByF1) {
   screen_->HitKey(game::HelpKey, 2);  // any number of hits acts once
   Frame();
   EXPECT_EQ(game::HelpShown, 0);
+}
+
+// Whatever escapes start-up or the frame loop ends the program the same way
+// as a fault in the data files: one line on stderr and -1.
+TEST(Guarded, EveryFaultEndsInOneLineAndMinusOne) {
+  struct Case {
+    const char* what;
+    std::function<void()> body;
+    int status;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {"returns", [] {}, 0, ""},
+      {"data file", [] { throw display::FatalError("Failed to read data\\graphics.txt"); }, -1,
+       "Failed to read data\\graphics.txt\n"},
+      {"no display", [] { throw platform::WindowError("No display available: x"); }, -1,
+       "No display available: x\n"},
+      {"allocation", [] { throw std::bad_alloc(); }, -1, "Not enough memory to run the game\n"},
+      {"several lines", [] { throw std::runtime_error("one\ntwo\n"); }, -1, "one two \n"},
+      {"not an exception class", [] { throw 42; }, -1,
+       "The game stopped on an unexpected fault\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ostringstream err;
+    EXPECT_EQ(game::Guarded(c.body, err), c.status);
+    EXPECT_EQ(err.str(), c.err);
+  }
 }
 
 TEST(ClockText, MinutesAndSeconds) {
@@ -407,6 +462,31 @@ TEST_F(GameTest, ClickAndMineKeyInOneFrameApplyTheClickFirst) {
   EXPECT_EQ(revealed_in_prompt, 1);
   EXPECT_EQ(game::MineCount, 5);
   EXPECT_EQ(game::RevealedCount, 0);
+}
+
+// Clicks on the board while the prompt is open belong to the prompt, which
+// ignores the mouse: the new round starts untouched, whether the button was
+// tapped or held and let go over several of the prompt's frames.
+TEST_F(GameTest, ClicksMadeInThePromptDoNotReachTheNextRound) {
+  screen_->on_flip = [step = 0, this](HeadlessBackend& s) mutable {
+    switch (step++) {
+      case 0: s.TypeChar('1'); break;
+      case 1: PointAt(3, 3); s.Tap(kLeft); s.Tap(kRight); break;
+      case 2: PointAt(6, 6); s.SetButton(kLeft, true); break;
+      case 4: s.SetButton(kLeft, false); s.Tap(kRight); break;
+      case 5: s.PressKey(13, 13); break;
+      default: break;
+    }
+  };
+  screen_->PressKey(game::MineKey, 'm');
+  Frame();
+  screen_->on_flip = nullptr;
+  ASSERT_EQ(game::MineCount, 1);
+  Frame();
+  Frame();
+  EXPECT_EQ(game::RevealedCount, 0);
+  EXPECT_EQ(CountGlyph(*game::CoverGrid, game::EmptyGlyph), 1024);
+  EXPECT_EQ(game::RoundLost + game::RoundWon, 0);
 }
 
 TEST_F(GameTest, ScreenshotsOfWonAndLostBoards) {

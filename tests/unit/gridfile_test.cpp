@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/tilemap.h"
@@ -70,6 +72,34 @@ void ExpectSafeRead(const std::string& data) {
   }
 }
 
+// A stream that can only be read forward and cannot tell its size.
+class ForwardOnly : public std::streambuf {
+ public:
+  explicit ForwardOnly(std::string data) : data_(std::move(data)) {
+    setg(data_.data(), data_.data(), data_.data() + data_.size());
+  }
+
+ private:
+  std::string data_;
+};
+
+// What reading a grid file ends in.
+enum class Outcome { Grid, Null, StreamError };
+
+std::ostream& operator<<(std::ostream& os, Outcome o) {
+  return os << (o == Outcome::Grid ? "grid" : o == Outcome::Null ? "null" : "stream error");
+}
+
+template <typename Read>
+Outcome OutcomeOf(Read read) {
+  try {
+    return read() ? Outcome::Grid : Outcome::Null;
+  } catch (const console::StreamError& e) {
+    EXPECT_STREQ(e.what(), "Error reading from stream");
+    return Outcome::StreamError;
+  }
+}
+
 class GridFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -82,6 +112,22 @@ class GridFileTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
   display::text Path(const std::string& name) const {
     return display::FromBytes((dir / name).string());
+  }
+
+  // Reads the bytes from a file, from a stream that can tell its size and
+  // from one that cannot; the three must end alike.
+  Outcome ReadEveryWay(const std::string& data) {
+    std::ofstream(dir / "grid.bin", std::ios::binary) << data;
+    const Outcome from_file = OutcomeOf([&] { return tilemap::Read(Path("grid.bin")); });
+    const Outcome seekable = OutcomeOf([&] { return ReadString(data); });
+    const Outcome one_way = OutcomeOf([&] {
+      ForwardOnly buf(data);
+      std::istream in(&buf);
+      return tilemap::Read(in);
+    });
+    EXPECT_EQ(seekable, from_file);
+    EXPECT_EQ(one_way, from_file);
+    return from_file;
   }
 
   fs::path dir;
@@ -239,20 +285,48 @@ TEST(GridFile, RawFormReadsLikeItsRunLengthTwin) {
   EXPECT_EQ(ReadString(raw), nullptr);
 }
 
-TEST(GridFile, TruncatedFilesNeverReadAsGrids) {
+// Every cut of a run-length file ends inside its header, runs or trailer,
+// which is the stream's error. A raw file that stops after one of its cells
+// is refused as null; one that stops before the first cell or inside the
+// trailer is the error too.
+TEST_F(GridFileTest, TruncatedFilesEndInTheStreamErrorOrNullAlike) {
   const auto m = Sample();
-  const std::string raw = Header("QLTM", 5, 4, m->GetChecksum()) + AsString(m->tmap) + "EOF";
-  for (const std::string& file : {Written(*m), raw}) {
-    for (std::size_t len = 0; len < file.size(); ++len) {
-      SCOPED_TRACE(len);
-      try {
-        EXPECT_EQ(ReadString(file.substr(0, len)), nullptr);
-      } catch (const console::StreamError&) {
-      }
-    }
+  const std::string runs = Written(*m);
+  for (std::size_t len = 0; len < runs.size(); ++len) {
+    SCOPED_TRACE("run-length, " + std::to_string(len) + " bytes");
+    EXPECT_EQ(ReadEveryWay(runs.substr(0, len)), Outcome::StreamError);
   }
-  EXPECT_THROW(ReadString(Written(*m).substr(0, 10)), console::StreamError);
-  EXPECT_THROW(ReadString(Written(*m).substr(0, 20)), console::StreamError);
+  const std::size_t n = m->tmap.size();
+  const std::string raw = Header("QLTM", 5, 4, m->GetChecksum()) + AsString(m->tmap) + "EOF";
+  for (std::size_t len = 0; len < raw.size(); ++len) {
+    SCOPED_TRACE("raw, " + std::to_string(len) + " bytes");
+    const bool ends_after_a_cell = len > 16 && len <= 16 + n;
+    EXPECT_EQ(ReadEveryWay(raw.substr(0, len)),
+              ends_after_a_cell ? Outcome::Null : Outcome::StreamError);
+  }
+  EXPECT_EQ(ReadEveryWay(raw), Outcome::Grid);
+}
+
+// A stored size larger than the rest of the file can back is a damaged
+// file, told before the cells are made, not "not a grid file".
+TEST_F(GridFileTest, FileTooShortForItsSizeIsTheStreamError) {
+  auto board = tilemap::Create(36, 36);
+  for (int y = 0; y < 36; ++y)
+    for (int x = 0; x < 36; ++x) board->SetTile(x, y, (x * 7 + y) % 5, x % 3, y % 2, 1);
+  const std::string board_file = Written(*board);
+  ASSERT_GT(board_file.size(), 16u + 10u + 3u);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"run-length header alone", Header("QLTR", 36, 36, board->GetChecksum())},
+      {"36 x 36 cut 10 bytes into its runs", board_file.substr(0, 16 + 10)},
+      {"raw header alone", Header("QLTM", 36, 36, board->GetChecksum())},
+      {"a million cells, 2 KB of runs", Header("QLTR", 1000, 1000, 0) + std::string(2048, '\xff') + "EOF"},
+      {"runs that could cover the cells, no room for the trailer",
+       Header("QLTR", 1, 256, 0) + std::string(6, '\xff') + "EO"},
+  };
+  for (const auto& [what, data] : cases) {
+    SCOPED_TRACE(what);
+    EXPECT_EQ(ReadEveryWay(data), Outcome::StreamError);
+  }
 }
 
 TEST(GridFile, ImpossibleSizesReadAsNull) {
@@ -262,8 +336,8 @@ TEST(GridFile, ImpossibleSizesReadAsNull) {
     std::int32_t w, h;
   };
   // 65536 x 65536 x 3 wraps to 0 in 32 bits; -2147483648 x -1 wraps to itself.
-  const Case cases[] = {{0, 1},       {1, 0},           {-1, 1},     {1, -5},   {low, -1},
-                        {65536, 65536}, {big, big},     {1000, 1000}, {716, 1000}, {big, 1}};
+  const Case cases[] = {{0, 1},    {1, 0},         {-1, 1},    {1, -5},
+                        {low, -1}, {65536, 65536}, {big, big}, {big, 1}};
   for (const char* magic : {"QLTR", "QLTM"}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(magic) + " " + std::to_string(c.w) + "x" + std::to_string(c.h));
@@ -273,23 +347,11 @@ TEST(GridFile, ImpossibleSizesReadAsNull) {
   }
 }
 
-// A stream that can only be read forward and cannot tell its size.
-class ForwardOnly : public std::streambuf {
- public:
-  explicit ForwardOnly(std::string data) : data_(std::move(data)) {
-    setg(data_.data(), data_.data(), data_.data() + data_.size());
-  }
-
- private:
-  std::string data_;
-};
-
 TEST(GridFile, StreamsWithoutSizeStillAllocateOnlyWhatArrives) {
   const std::string file = Header("QLTR", 20000, 20000, 0) + std::string(40, '\xff') + "EOF";
   ForwardOnly buf(file);
   std::istream in(&buf);
   EXPECT_THROW(tilemap::Read(in), console::StreamError);
-  EXPECT_EQ(ReadString(file), nullptr);
 
   const auto m = Sample();
   ForwardOnly good(Written(*m));

@@ -1,0 +1,40 @@
+// The keyboard of an SDL window on X11, read on an X connection of our own.
+//
+// SDL tells a held key's repeats from new presses by scanning its whole X
+// event queue at every key release, so a queue of n pending key events takes
+// time in n squared to drain, and its own queue drops what does not fit.
+// Reading the keys apart keeps each event's cost constant however many are
+// pending; the pointer and the window's other events stay with SDL.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <memory>
+
+#include "input_state.h"
+
+namespace platform {
+
+class X11Keyboard {
+ public:
+  // Null when the window is not on X11 or its server cannot be reached a
+  // second time; SDL then reads the keys as before.
+  static std::unique_ptr<X11Keyboard> Attach(SDL_Window* window);
+  ~X11Keyboard();
+  X11Keyboard(const X11Keyboard&) = delete;
+  X11Keyboard& operator=(const X11Keyboard&) = delete;
+
+  // Records every key event that has arrived: hits of new presses (a held
+  // key's repeats are no hits) and the characters typed, repeats included.
+  void Drain(InputState& input);
+
+ private:
+  struct Connection;
+  explicit X11Keyboard(std::unique_ptr<Connection> connection);
+
+  std::unique_ptr<Connection> connection_;
+  std::array<bool, 256> down_{};
+};
+
+}  // namespace platform
