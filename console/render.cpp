@@ -92,6 +92,15 @@ std::int32_t tilemap::Draw(std::int32_t x, std::int32_t y, std::int32_t sx, std:
   }
 
   const auto paintable = [this](std::uint8_t c) { return c != 255 && c != transparentcolor; };
+  // The palette colour of each cell is set straight on the backend taken
+  // above, as SetPaletteColor would: this runs for every cell of every grid
+  // in every frame.
+  const bool has_palette = display::Palette.size() >= 768;
+  const auto set_color = [&gfx, has_palette](std::uint8_t n) {
+    if (!has_palette) return;
+    const auto& p = display::Palette;
+    gfx.SetColor(p[n], p[256u + n], p[512u + n]);
+  };
   for (std::size_t i = 0; i < vw; ++i) {
     for (std::size_t j = 0; j < vh; ++j) {
       const std::size_t cell = j * vw + i;
@@ -103,17 +112,17 @@ std::int32_t tilemap::Draw(std::int32_t x, std::int32_t y, std::int32_t sx, std:
       if (b == f) {
         // One colour for both shapes: a plain block, whatever the glyph.
         if (paintable(f)) {
-          display::SetPaletteColor(f);
+          set_color(f);
           gfx.FillRect(px, py, display::GlyphWidth, display::GlyphHeight);
         }
         continue;
       }
       if (paintable(b) && display::TilesetBg) {
-        display::SetPaletteColor(b);
+        set_color(b);
         gfx.DrawFrame(*display::TilesetBg, g, px, py);
       }
       if (paintable(f) && display::TilesetFg) {
-        display::SetPaletteColor(f);
+        set_color(f);
         gfx.DrawFrame(*display::TilesetFg, g, px, py);
       }
     }

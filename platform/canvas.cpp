@@ -53,16 +53,8 @@ void Canvas::Clear() {
   }
 }
 
-// While a frame repeats the previous one, its commands are only compared
-// with those, not stored; they are copied over when it first differs.
-void Canvas::Add(const Command& command) {
-  if (repeating_) {
-    if (repeated_ < previous_.commands.size() && previous_.commands[repeated_] == command) {
-      ++repeated_;
-      return;
-    }
-    Diverge();
-  }
+void Canvas::Store(const Command& command) {
+  Diverge();
   if (command.sheet && std::none_of(current_.sheets.begin(), current_.sheets.end(),
                                     [&](const auto& s) { return s.get() == command.sheet; })) {
     current_.sheets.push_back(command.sheet->shared_from_this());
@@ -76,19 +68,6 @@ void Canvas::Diverge() {
   const auto end = previous_.commands.begin() + static_cast<std::ptrdiff_t>(repeated_);
   current_.commands.assign(previous_.commands.begin(), end);
   current_.sheets = previous_.sheets;
-}
-
-void Canvas::DrawFrame(const Sheet& sheet, int frame, int x, int y) {
-  if (frame < 0 || frame >= sheet.Frames()) return;
-  Add({Kind::Frame, color_, x, y, frame, 0, sx_, sy_, &sheet});
-}
-
-void Canvas::FillRect(int x, int y, int w, int h) {
-  Add({Kind::Fill, color_, x, y, w, h, sx_, sy_, nullptr});
-}
-
-void Canvas::DrawLine(int x1, int y1, int x2, int y2) {
-  Add({Kind::Line, color_, x1, y1, x2, y2, 1, 1, nullptr});
 }
 
 const std::vector<std::uint32_t>& Canvas::Pixels() {

@@ -51,11 +51,16 @@ class Canvas {
     sy_ = sy;
   }
   // Draws frame `frame` of sheet with its top-left pixel at (x, y).
-  void DrawFrame(const Sheet& sheet, int frame, int x, int y);
+  void DrawFrame(const Sheet& sheet, int frame, int x, int y) {
+    if (frame < 0 || frame >= sheet.Frames()) return;
+    Add({Kind::Frame, color_, x, y, frame, 0, sx_, sy_, &sheet});
+  }
   // Fills the rectangle of w × h scale units from pixel (x, y).
-  void FillRect(int x, int y, int w, int h);
+  void FillRect(int x, int y, int w, int h) { Add({Kind::Fill, color_, x, y, w, h, sx_, sy_, nullptr}); }
   // Draws the line from pixel (x1, y1) to (x2, y2), both ends included.
-  void DrawLine(int x1, int y1, int x2, int y2);
+  void DrawLine(int x1, int y1, int x2, int y2) {
+    Add({Kind::Line, color_, x1, y1, x2, y2, 1, 1, nullptr});
+  }
 
   // What has been drawn so far, 0xRRGGBB per pixel, row by row.
   const std::vector<std::uint32_t>& Pixels();
@@ -92,7 +97,17 @@ class Canvas {
     void Reset(bool clear);
   };
 
-  void Add(const Command& command);
+  // While a frame repeats the previous one, its commands are only compared
+  // with those, not stored; they are copied over when it first differs.
+  void Add(const Command& command) {
+    if (repeating_ && repeated_ < previous_.commands.size() &&
+        previous_.commands[repeated_] == command) {
+      ++repeated_;
+      return;
+    }
+    Store(command);
+  }
+  void Store(const Command& command);
   void Diverge();
   void Compose();  // brings back_ up to date with current_
   void Raster(const Command& command);

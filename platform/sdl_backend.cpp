@@ -108,8 +108,9 @@ class SdlBackend : public Backend {
     pacer_.Start(Millisecs());
   }
 
+  // Events are taken once, after the sleep, so the next frame sees all that
+  // came meanwhile; the window's state is as the last of them left it.
   void Flip() override {
-    Pump();
     const bool shown = window_ && (SDL_GetWindowFlags(window_.get()) &
                                    (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
     const auto& changed = Screen().Present(shown);

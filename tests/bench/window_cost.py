@@ -7,7 +7,7 @@ to show, leaves it alone, and prints:
 - exec to first frame: from starting the process to the first non-black
   pixel read back from the window (the window's middle row, polled);
 - CPU seconds per wall second of the game and of the X server while idle,
-  from /proc (user + system time);
+  from /proc (each thread's scheduler statistics);
 - frames per second, counted afterwards with strace as the main thread's
   sleeps (the frame pacing sleeps once in every frame that is on time);
 - CPU milliseconds per frame, of the program and the X server together.
@@ -25,9 +25,6 @@ import time
 
 from Xlib import X, display as xdisplay
 
-TICKS = os.sysconf("SC_CLK_TCK")
-
-
 def start_xvfb():
     """An X server on a display number it picks itself."""
     read_fd, write_fd = os.pipe()
@@ -43,9 +40,15 @@ def start_xvfb():
 
 
 def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / TICKS
+    """CPU time of all the process's threads, to the nanosecond."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except FileNotFoundError:
+            continue  # a thread that ended meanwhile
+    return total / 1e9
 
 
 def frames_per_second(pid, seconds=3):
@@ -126,12 +129,12 @@ def main():
     for n in range(args.runs):
         r = one_run(command, args.seconds)
         runs.append(r)
-        print(f"run {n + 1}: first frame {r['first']:.0f} ms, program {r['game']:.3f} CPU s/s, "
-              f"X server {r['x']:.3f} CPU s/s, {r['fps']:.1f} frames/s", flush=True)
+        print(f"run {n + 1}: first frame {r['first']:.0f} ms, program {r['game']:.4f} CPU s/s, "
+              f"X server {r['x']:.4f} CPU s/s, {r['fps']:.1f} frames/s", flush=True)
     med = {k: statistics.median(r[k] for r in runs) for k in runs[0]}
     total = med['game'] + med['x']
     print(f"median of {args.runs}: exec to first frame {med['first']:.0f} ms; program "
-          f"{med['game']:.3f} + X server {med['x']:.3f} = {total:.3f} CPU s/s; "
+          f"{med['game']:.4f} + X server {med['x']:.4f} = {total:.4f} CPU s/s; "
           f"{med['fps']:.1f} frames/s; {1000 * total / med['fps']:.2f} CPU ms per frame")
 
 
