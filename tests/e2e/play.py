@@ -266,6 +266,16 @@ def play(args):
         check(min(diffs) == 0, f"first frame equals the headless rendering pixel for pixel "
                                f"(closest differs in {min(diffs)} bytes)")
 
+        # Hidden, the window presents nothing; shown again, it is presented
+        # whole (Xvfb keeps no pixels of an unmapped window).
+        first = shot.raw
+        run("xdotool", "windowunmap", "--sync", str(game.wid))
+        time.sleep(0.3)
+        run("xdotool", "windowmap", "--sync", str(game.wid))
+        shot = shot_until(game, width, height, lambda sh: sh.raw == first)
+        check(shot.raw == first, "hidden and shown again, the window shows the whole frame")
+        game.focus()
+
         # Flags come and go with right clicks.
         before = shot.cell_pixels(7, 8, cell)
         player.click(5, 5, 3)
