@@ -9,9 +9,9 @@
 
 #include "display/settings.h"
 #include "display/tileset.h"
-#include "display_test_support.h"
+#include "tests/unit/support/display_test_support.h"
 #include "platform/pixelmap.h"
-#include "support.h"
+#include "tests/unit/support/support.h"
 
 namespace display {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "display/mouse.h"
 #include "display/settings.h"
-#include "display_test_support.h"
-#include "support.h"
+#include "tests/unit/support/display_test_support.h"
+#include "tests/unit/support/support.h"
 
 namespace display {
 namespace {

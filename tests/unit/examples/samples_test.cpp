@@ -10,7 +10,7 @@
 #include "display/settings.h"
 #include "platform/headless_backend.h"
 #include "samples.h"
-#include "support.h"
+#include "tests/unit/support/support.h"
 
 namespace {
 

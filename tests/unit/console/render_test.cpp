@@ -6,7 +6,7 @@
 #include "console/tilemap.h"
 #include "display/settings.h"
 #include "platform/random.h"
-#include "support.h"
+#include "tests/unit/support/support.h"
 
 namespace {
 

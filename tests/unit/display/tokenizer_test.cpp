@@ -5,7 +5,7 @@
 
 #include "display/settings.h"
 #include "display/tokenizer.h"
-#include "support.h"
+#include "tests/unit/support/support.h"
 
 namespace display {
 namespace {

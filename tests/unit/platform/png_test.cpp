@@ -11,7 +11,7 @@
 
 #include <zlib.h>
 
-#include "display_test_support.h"
+#include "tests/unit/support/display_test_support.h"
 #include "platform/pixelmap.h"
 
 namespace platform {

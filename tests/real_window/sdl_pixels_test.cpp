@@ -18,7 +18,7 @@
 #include "display/tileset.h"
 #include "platform/headless_backend.h"
 #include "platform/sdl_backend.h"
-#include "x_window_pixels.h"
+#include "tests/real_window/x_window_pixels.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "display/settings.h"
 #include "platform/headless_backend.h"
-#include "support.h"
+#include "tests/unit/support/support.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "display/settings.h"
-#include "display_test_support.h"
+#include "tests/unit/support/display_test_support.h"
 #include "platform/pixelmap.h"
-#include "support.h"
+#include "tests/unit/support/support.h"
 
 namespace display {
 namespace {

@@ -1,4 +1,4 @@
-#include "x_window_pixels.h"
+#include "tests/real_window/x_window_pixels.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
