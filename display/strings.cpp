@@ -19,6 +19,7 @@ struct CaseRun {
 };
 
 // Capital to small. Kept in code order.
+// clang-format off
 constexpr CaseRun kToLower[] = {
     {0x00C0, 0x00D6, 0x20, false}, {0x00D8, 0x00DE, 0x20, false},
     {0x0100, 0x012F, 1, true},     {0x0130, 0x0130, 0x69 - 0x130, false},
@@ -37,8 +38,10 @@ constexpr CaseRun kToLower[] = {
     {0x048A, 0x04BF, 1, true},     {0x04C0, 0x04C0, 0x0F, false},
     {0x04C1, 0x04CE, 1, true},     {0x04D0, 0x052F, 1, true},
 };
+// clang-format on
 
 // Small to capital. Kept in code order.
+// clang-format off
 constexpr CaseRun kToUpper[] = {
     {0x00B5, 0x00B5, 0x39C - 0xB5, false}, {0x00E0, 0x00F6, -0x20, false},
     {0x00F8, 0x00FE, -0x20, false}, {0x00FF, 0x00FF, 0x178 - 0xFF, false},
@@ -62,6 +65,7 @@ constexpr CaseRun kToUpper[] = {
     {0x04C2, 0x04CE, -1, true},     {0x04CF, 0x04CF, -0x0F, false},
     {0x04D1, 0x052F, -1, true},
 };
+// clang-format on
 
 template <std::size_t N>
 char16_t MapCase(char16_t c, const CaseRun (&runs)[N]) {

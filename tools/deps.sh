@@ -16,6 +16,8 @@ packages=(
 )
 if [ "${1:-}" = "--test" ]; then
   packages+=(clang libclang-rt-14-dev valgrind libbenchmark-dev strace)
+  # The formatting check and the static analysis.
+  packages+=(clang-format clang-tidy)
   # The Debian package (CPack's shlibdeps needs dpkg-shlibdeps and file) and
   # the validators of the menu entry and the AppStream metadata.
   packages+=(dpkg-dev file desktop-file-utils appstream)

@@ -66,6 +66,7 @@ TEST_P(FloodFillTest, CountsAndPaints) {
 const Rows kIsland = {"aaa", "aba", "aaa"};
 const Rows kPond = {"bbbbbb", "bbaabb", "bbaabb", "bbbbbb", "bbbbbb"};
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Console, FloodFillTest,
     ::testing::Values(
@@ -90,6 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{"StartFarOutsideFindsNothing", {"00", "00"}, 2147483647, -2147483647 - 1, 1, 1,
                  0, {"..", ".."}}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(FloodFill, WholeEqualGridIsOneRegion) {
   auto grid = tilemap::Create(32, 32);

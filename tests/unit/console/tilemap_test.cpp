@@ -185,6 +185,7 @@ TEST_P(InsertStringTest, WritesGlyphsAndColours) {
   }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Tilemap, InsertStringTest,
     ::testing::Values(
@@ -217,6 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"StartOutsideWritesNothing", u"ABC", -1, 0, 0, 0, 0,
                  {".....", ".....", "....."}, {"-----", "-----", "-----"}}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(TilemapInsertString, MinusOneCodeForcedStores255) {
   auto m = Filled(2, 1, '.', 1, 2);

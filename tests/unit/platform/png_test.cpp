@@ -91,6 +91,7 @@ TEST(PngDecode, EveryColourTypeBecomesArgb) {
     int x, y;
     std::uint32_t argb;
   };
+  // clang-format off
   const std::vector<Case> cases = {
       {"basn2c08", 1, 0, 0xFFFFFFFEu},  {"basn2c08", 0, 1, 0xFFFFFFDFu},
       {"basn0g01", 0, 0, 0xFFFFFFFFu},  {"basn0g01", 31, 31, 0xFF000000u},
@@ -103,6 +104,7 @@ TEST(PngDecode, EveryColourTypeBecomesArgb) {
       {"basn6a08", 16, 0, 0x83FF0008u}, {"basn6a16", 20, 20, 0xB50000FFu},
       {"tbbn3p08", 0, 0, 0x00FFFFFFu},  {"tbbn3p08", 15, 15, 0xFF9E9E9Eu},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.name << " (" << c.x << ", " << c.y << ")");
     const auto image = MustLoad(c.name);
