@@ -1,6 +1,7 @@
 #include "game/rules.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include <glyphconsole/platform/platform.h>
@@ -81,7 +82,8 @@ void Uncover(std::int32_t x, std::int32_t y) {
     // Count what the fill opens by comparing the cover's glyph plane before
     // and after, so a cell is never counted twice.
     const std::size_t plane = static_cast<std::size_t>(cover.tmapw) * cover.tmaph;
-    const std::vector<std::uint8_t> before(cover.tmap.begin(), cover.tmap.begin() + plane);
+    const std::vector<std::uint8_t> before(cover.tmap.begin(),
+                                           cover.tmap.begin() + static_cast<std::ptrdiff_t>(plane));
     BoardGrid->FloodFill(cover, x, y, OpenGlyph, OpenGlyph, OpenGlyph, console::EightWay,
                          console::PaintBorder, console::Force);
     for (std::size_t i = 0; i < plane; ++i) {

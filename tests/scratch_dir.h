@@ -30,7 +30,7 @@ class ScratchDir {
 
   // Writes the bytes to `name` and returns its path.
   std::string Write(const std::string& name, const std::uint8_t* data, std::size_t size) const {
-    const std::string file = File(name);
+    std::string file = File(name);
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     return file;

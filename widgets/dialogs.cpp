@@ -139,7 +139,11 @@ text PromptInput(const text& prompt, [[maybe_unused]] std::int32_t row, std::uin
 
     if (ch != 0 || cursor != previous) {
       grid->Fill(0, 0, 255, 0);
-      const text line = prompt + colour_code + PromptText + u"@@" + cursor;
+      text line = prompt;
+      line += colour_code;
+      line += PromptText;
+      line += u"@@";
+      line += cursor;
       // Centred without the cursor, so the text stays put while it blinks.
       const auto shown = static_cast<std::int64_t>(line.size() - cursor.size());
       grid->InsertString(Wrap(width / 2 - shown / 2), 0, line, 0, 255, 1, 0, 1);

@@ -29,8 +29,9 @@ class GridFile : public Sample {
 
     a.InsertString(2, 2, u"Saved to " + name, Ink, Paper, console::PlainText, console::NoForce,
                    console::NoLineBreaks);
-    a.InsertString(2, 3, u"Runs: " + display::DecText(picture->rlesize()) +
-                             u" bytes for " + display::DecText(20 * 10 * 3) + u" cell bytes",
+    a.InsertString(2, 3,
+                   u"Runs: " + display::DecText(picture->rlesize()) + u" bytes for " +
+                       display::DecText(std::int64_t{20} * 10 * 3) + u" cell bytes",
                    Ink, Paper, console::PlainText, console::NoForce, console::NoLineBreaks);
     a.InsertString(2, 4, u"Checksum: $" + display::HexText(picture->GetChecksum()), Ink, Paper,
                    console::PlainText, console::NoForce, console::NoLineBreaks);

@@ -23,7 +23,7 @@ class DisplaySettings : public testing::Test {
 
   // Writes the settings file and reads it; returns its path.
   std::string Read(const std::string& content) {
-    const std::string path = dir_.Write("graphics.txt", content);
+    std::string path = dir_.Write("graphics.txt", content);
     ReadDisplaySettings(U(path));
     return path;
   }

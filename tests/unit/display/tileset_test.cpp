@@ -151,7 +151,7 @@ class DisplayPalette : public DisplayTileset {
   std::string WritePalette(int w, int h) {
     const auto image =
         display_test::MakeImage(w, h, [w](int x, int y) { return Colour(y * w + x); });
-    const std::string path = dir_.File("pallet.png");
+    std::string path = dir_.File("pallet.png");
     EXPECT_TRUE(platform::SavePng(image, path));
     return path;
   }
