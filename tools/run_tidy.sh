@@ -28,8 +28,8 @@ trap 'rm -f "$log"' EXIT
 # Each file's output goes to the log whole; a failing file makes xargs fail.
 status=0
 printf '%s\0' "${files[@]}" |
-  xargs -0 -n 1 -P 2 sh -c 'out=$("$0" -p "$1" --quiet "$2" 2>&1); rc=$?; [ -n "$out" ] && printf "%s\n" "$out"; exit $rc' \
-    "$tidy" "$build" >"$log" 2>&1 || status=$?
+  xargs -0 -n 1 -P 2 sh -c 'out=$("$0" --config-file="$1" -p "$2" --quiet "$3" 2>&1); rc=$?; [ -n "$out" ] && printf "%s\n" "$out"; exit $rc' \
+    "$tidy" "$PWD/.clang-tidy" "$build" >"$log" 2>&1 || status=$?
 # clang-tidy reports how many warnings it hid in headers outside the project;
 # those lines are noise, the findings are the rest.
 grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter|^Use -system-headers' "$log" || true
