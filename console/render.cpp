@@ -119,11 +119,11 @@ std::int32_t tilemap::Draw(std::int32_t x, std::int32_t y, std::int32_t sx, std:
       }
       if (paintable(b) && display::TilesetBg) {
         set_color(b);
-        gfx.DrawFrame(*display::TilesetBg, g, px, py);
+        gfx.DrawGlyph(*display::TilesetBg, g, px, py);
       }
       if (paintable(f) && display::TilesetFg) {
         set_color(f);
-        gfx.DrawFrame(*display::TilesetFg, g, px, py);
+        gfx.DrawGlyph(*display::TilesetFg, g, px, py);
       }
     }
   }

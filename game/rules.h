@@ -27,6 +27,10 @@ inline constexpr std::uint8_t EmptyGlyph = 249;
 inline constexpr std::uint8_t FlagGlyph = 159;
 inline constexpr std::uint8_t OpenGlyph = 255;
 
+// Covers every cell of the board.
+void CoverBoard();
+// Covers the board and lays out a new one with `mines` mines, each on a cell
+// of its own; the clock waits for the first uncovering.
 void NewRound(std::int32_t mines);
 void Uncover(std::int32_t x, std::int32_t y);
 void ToggleFlag(std::int32_t x, std::int32_t y);

@@ -294,7 +294,7 @@ int Run(long rounds, std::uint64_t seed) {
   auto owned = std::make_unique<HeadlessBackend>();
   HeadlessBackend& screen = *owned;
   platform::Install(std::move(owned));
-  game::StartUp();
+  game::StartProgram();
   // The start-up seeds from the clock; the soak's rounds follow its own seed.
   platform::SeedRandom(seed);
 

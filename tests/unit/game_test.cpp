@@ -58,7 +58,7 @@ class GameTest : public ::testing::Test {
     game::LastTip = -1;
     game::HelpShown = 0;
     display::MouseLeftDown = display::MouseRightDown = display::MouseMiddleDown = 0;
-    game::StartUp();
+    game::StartProgram();
   }
   void TearDown() override {
     platform::Install(nullptr);
