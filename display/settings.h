@@ -18,7 +18,12 @@ namespace display {
 class FatalError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+  // The message as text, kept as its bytes (see ToBytes).
+  explicit FatalError(const text& message) : std::runtime_error(ToBytes(message)) {}
 };
+
+// The title to give OpenConsole for the one the settings file sets.
+inline constexpr char16_t UseDefaultTitle[] = u"?USE_DEFAULT";
 
 // The configuration, as the settings file sets it ("width", "height",
 // "scale", "tileset", "pallet", "title") and OpenConsole completes it.

@@ -15,7 +15,7 @@ namespace game {
 void StartProgram() {
   display::InitConsole();
   platform::SeedRandom(static_cast<std::uint32_t>(platform::Get().Millisecs()));
-  display::OpenConsole(u"data\\graphics.txt", u"?USE_DEFAULT");
+  display::OpenConsole(u"data\\graphics.txt", display::UseDefaultTitle);
   CreateGame();
 }
 
