@@ -96,9 +96,8 @@ void ApplySetting(const text& keyword, const text& where) {
 }  // namespace
 
 void InitConsole() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  if (settings_state.initialised) return;
+  settings_state.initialised = true;
   InitTokenizer();
   Palette.assign(768, 0);
   OkLabels = {u"Ok"};

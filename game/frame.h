@@ -8,7 +8,15 @@
 
 namespace game {
 
-inline std::int32_t FrameCount = 0;
+// The frames counted since start-up.
+// Each global below names a field of frame_state, so ResetFrameCount()
+// returns them all to their start values.
+struct FrameState {
+  std::int32_t FrameCount = 0;
+};
+inline FrameState frame_state;
+inline std::int32_t& FrameCount = frame_state.FrameCount;
+inline void ResetFrameCount() { frame_state = FrameState{}; }
 
 inline constexpr int RestartKey = 'R';
 inline constexpr int HelpKey = platform::key::F1;
