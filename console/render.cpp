@@ -3,19 +3,13 @@
 #include <vector>
 
 #include "console/tilemap.h"
+#include "console/wrap.h"
 #include "display/settings.h"
 #include "display/tileset.h"
 #include "platform/platform.h"
 #include "platform/random.h"
 
 namespace console {
-namespace {
-
-std::int32_t WrapAdd(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-
-}  // namespace
 
 std::int32_t tilemap::Draw(std::int32_t x, std::int32_t y, std::int32_t sx, std::int32_t sy,
                            std::int32_t w, std::int32_t h) {
@@ -119,16 +113,16 @@ std::int32_t tilemap::Draw(std::int32_t x, std::int32_t y, std::int32_t sx, std:
       }
       if (paintable(b) && display::TilesetBg) {
         set_color(b);
-        gfx.DrawFrame(*display::TilesetBg, g, px, py);
+        gfx.DrawGlyph(*display::TilesetBg, g, px, py);
       }
       if (paintable(f) && display::TilesetFg) {
         set_color(f);
-        gfx.DrawFrame(*display::TilesetFg, g, px, py);
+        gfx.DrawGlyph(*display::TilesetFg, g, px, py);
       }
     }
   }
 
-  drawtime = WrapAdd(drawtime, 1);
+  drawtime = Wrap32(std::int64_t{drawtime} + 1);
   gfx.SetScale(1, 1);
   return 0;
 }
@@ -137,16 +131,15 @@ std::shared_ptr<tparticle> tilemap::AddParticle(float x, float y, float xv, floa
                                                 std::int32_t blinkrate, std::int32_t life,
                                                 std::uint8_t chr, std::uint8_t color,
                                                 std::uint8_t bgcolor) {
-  auto p = std::make_shared<tparticle>();
-  p->x = x;
-  p->y = y;
-  p->xv = xv;
-  p->yv = yv;
-  p->blinkrate = blinkrate;
-  p->life = life;
-  p->char_ = chr;
-  p->color = color;
-  p->bgcolor = bgcolor;
+  auto p = std::make_shared<tparticle>(tparticle{.x = x,
+                                                 .y = y,
+                                                 .xv = xv,
+                                                 .yv = yv,
+                                                 .blinkrate = blinkrate,
+                                                 .life = life,
+                                                 .char_ = chr,
+                                                 .color = color,
+                                                 .bgcolor = bgcolor});
   tplist.push_back(p);
   return p;
 }
@@ -162,7 +155,7 @@ std::int32_t DrawScanlines() {
   // by one or two rows per call.
   const int r = platform::Rand(0, 9500);
   if (r == 0 || ScanlinePhase == 0) ScanlinePhase = platform::Rand(1, 78);
-  ScanlinePhase = WrapAdd(ScanlinePhase, platform::Rand(1, 2));
+  ScanlinePhase = Wrap32(std::int64_t{ScanlinePhase} + platform::Rand(1, 2));
 
   const int width = gfx.WindowWidth();
   const int height = gfx.WindowHeight();

@@ -57,13 +57,15 @@ bool Separate(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, st
 }  // namespace
 
 std::shared_ptr<tilemap> tilemap::Create(std::int32_t w, std::int32_t h) {
-  auto m = std::make_shared<tilemap>();
   // A negative size would make the plane arithmetic meaningless; it holds no cells.
-  m->tmapw = std::max(w, 0);
-  m->tmaph = std::max(h, 0);
-  m->tmap.assign(PlaneSize(*m) * 3, 0);
-  m->transparentcolor = DefaultTransparentColor;
-  return m;
+  const std::int32_t width = std::max(w, 0), height = std::max(h, 0);
+  return std::make_shared<tilemap>(tilemap{
+      .tmapw = width,
+      .tmaph = height,
+      .tmap = std::vector<std::uint8_t>(
+          static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3, 0),
+      .tplist = {},
+      .transparentcolor = DefaultTransparentColor});
 }
 
 std::int32_t tilemap::CopyRect(tilemap& src, std::int32_t x, std::int32_t y, std::int32_t w,
@@ -133,12 +135,13 @@ std::int32_t tilemap::FillColor(std::int32_t fg, std::int32_t bg, std::int32_t f
 }
 
 std::shared_ptr<tilemap> tilemap::Copy() const {
-  auto m = std::make_shared<tilemap>();
-  m->drawtime = drawtime;
-  m->tmapw = tmapw;
-  m->tmaph = tmaph;
-  m->tmap = tmap;
-  m->transparentcolor = transparentcolor;
+  auto m = std::make_shared<tilemap>(tilemap{.drawtime = drawtime,
+                                              .tmapw = tmapw,
+                                              .tmaph = tmaph,
+                                              .tmap = tmap,
+                                              .tplist = {},
+                                              .transparentcolor = transparentcolor});
+  // Particles are the grid's own: the copy gets copies of them.
   for (const auto& p : tplist) m->tplist.push_back(std::make_shared<tparticle>(*p));
   return m;
 }

@@ -49,9 +49,19 @@ inline constexpr std::int32_t WholeGrid = -1;
 // colour that drawing never paints.
 inline constexpr std::uint8_t Keep = 255;
 
-// The transparent colour every new grid gets from Create: drawing leaves
-// cells of this colour unpainted, like 255.
-inline std::uint8_t DefaultTransparentColor = 9;
+// The console grid module's globals. Each names a field of console_state,
+// so ResetConsole() returns them all to their start values.
+struct ConsoleState {
+  // The transparent colour every new grid gets from Create: drawing leaves
+  // cells of this colour unpainted, like 255.
+  std::uint8_t DefaultTransparentColor = 9;
+  // The phase of the scan-line effect's drifting rows; 0 until the first call.
+  std::int32_t ScanlinePhase = 0;
+};
+inline ConsoleState console_state;
+inline std::uint8_t& DefaultTransparentColor = console_state.DefaultTransparentColor;
+inline std::int32_t& ScanlinePhase = console_state.ScanlinePhase;
+inline void ResetConsole() { console_state = ConsoleState{}; }
 
 // A glyph stamped over a grid cell each time the grid is drawn (the cell
 // itself is not changed), moving, blinking and expiring. Positions are in
@@ -226,8 +236,6 @@ struct vector {
   static vector Create(std::int32_t x, std::int32_t y) { return vector{x, y}; }
 };
 
-// The phase of the scan-line effect's drifting rows; 0 until the first call.
-inline std::int32_t ScanlinePhase = 0;
 // Blackens random pixel rows over the whole window, about one in 228 plus
 // a band of rows drifting down; call it after drawing, before the flip.
 // Leaves the drawing colour black. Returns 0.

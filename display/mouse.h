@@ -7,14 +7,29 @@
 
 namespace display {
 
-inline std::int32_t MouseCellX = 0;           // window cell column under the pointer, unclamped
-inline std::int32_t MouseCellY = 0;           // window cell row under the pointer
-inline std::int32_t MouseLeftDown = 0;        // 1 while the left button is down
-inline std::int32_t MouseRightDown = 0;       // 1 while the right button is down
-inline std::int32_t MouseMiddleDown = 0;      // 1 while the middle button is down
-inline std::int32_t MouseLeftReleased = 0;    // 1 for the one update after the left button came up
-inline std::int32_t MouseRightReleased = 0;   // the same for the right button
-inline std::int32_t MouseMiddleReleased = 0;  // the same for the middle button
+// The mouse as UpdateMouse left it.
+// Each global below names a field of mouse_state, so ResetMouse()
+// returns them all to their start values.
+struct MouseState {
+  std::int32_t MouseCellX = 0;           // window cell column under the pointer, unclamped
+  std::int32_t MouseCellY = 0;           // window cell row under the pointer
+  std::int32_t MouseLeftDown = 0;        // 1 while the left button is down
+  std::int32_t MouseRightDown = 0;       // 1 while the right button is down
+  std::int32_t MouseMiddleDown = 0;      // 1 while the middle button is down
+  std::int32_t MouseLeftReleased = 0;    // 1 for the one update after the left button came up
+  std::int32_t MouseRightReleased = 0;   // the same for the right button
+  std::int32_t MouseMiddleReleased = 0;  // the same for the middle button
+};
+inline MouseState mouse_state;
+inline std::int32_t& MouseCellX = mouse_state.MouseCellX;
+inline std::int32_t& MouseCellY = mouse_state.MouseCellY;
+inline std::int32_t& MouseLeftDown = mouse_state.MouseLeftDown;
+inline std::int32_t& MouseRightDown = mouse_state.MouseRightDown;
+inline std::int32_t& MouseMiddleDown = mouse_state.MouseMiddleDown;
+inline std::int32_t& MouseLeftReleased = mouse_state.MouseLeftReleased;
+inline std::int32_t& MouseRightReleased = mouse_state.MouseRightReleased;
+inline std::int32_t& MouseMiddleReleased = mouse_state.MouseMiddleReleased;
+inline void ResetMouse() { mouse_state = MouseState{}; }
 
 // Reads the pointer and the buttons into the globals above: the pixel
 // position divided by the glyph size and the scale, the buttons' states and

@@ -14,8 +14,6 @@
 namespace display {
 namespace {
 
-[[noreturn]] void Fail(const text& message) { throw FatalError(ToBytes(message)); }
-
 // The tokenizer counts positions in 16 bits; a longer line is no setting
 // anyone wrote, and is refused before more of it is read.
 constexpr std::size_t kMaxLineLength = 65535;
@@ -31,7 +29,7 @@ class SettingsReader {
   explicit SettingsReader(const text& path) : path_(path) {
     const std::string native = platform::NativePath(ToBytes(path));
     if (platform::IsFile(native)) in_.open(native, std::ios::binary);
-    if (!in_.is_open()) Fail(u"Failed to read " + path);
+    if (!in_.is_open()) throw FatalError(u"Failed to read " + path);
   }
 
   // Line n: up to a line feed or a zero byte, which is consumed, with
@@ -44,7 +42,7 @@ class SettingsReader {
       if (c == std::char_traits<char>::eof() || c == '\n' || c == 0) break;
       if (c == '\r') continue;
       if (line.size() == kMaxLineLength) {
-        Fail(u"Line " + DecText(n) + u" of " + path_ + u" is longer than " +
+        throw FatalError(u"Line " + DecText(n) + u" of " + path_ + u" is longer than " +
              DecText(static_cast<std::int64_t>(kMaxLineLength)) + u" characters");
       }
       line.push_back(static_cast<unsigned char>(c));
@@ -83,11 +81,11 @@ void ApplySetting(const text& keyword, const text& where) {
   } else if (key == u"title") {
     path_target = &ConsoleTitle;
   } else {
-    Fail(u"Unrecognized keyword '" + Quoted(keyword) + u"' " + where);
+    throw FatalError(u"Unrecognized keyword '" + Quoted(keyword) + u"' " + where);
   }
   // The count is checked before anything is stored, so a faulty line leaves
   // the settings as they were.
-  if (TokenCount != 1) Fail(u"Incorrect number of arguments " + where);
+  if (TokenCount != 1) throw FatalError(u"Incorrect number of arguments " + where);
   if (int_target != nullptr) {
     *int_target = TextToInt(TokenWords[0]);
   } else {
@@ -98,9 +96,8 @@ void ApplySetting(const text& keyword, const text& where) {
 }  // namespace
 
 void InitConsole() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  if (settings_state.initialised) return;
+  settings_state.initialised = true;
   InitTokenizer();
   Palette.assign(768, 0);
   OkLabels = {u"Ok"};
@@ -127,19 +124,19 @@ void OpenConsole(const text& path, const text& title) {
   if (platform::IsFile(ToBytes(path))) {
     ReadDisplaySettings(path);
   } else if (SettingsLoaded == 0) {
-    Fail(u"Failed to read " + path);
+    throw FatalError(u"Failed to read " + path);
   }
   // Sizes and scale must be positive: a zero scale would also leave the
   // mouse with nothing to divide by.
   const auto check = [&path](std::int32_t value, const char16_t* name) {
     if (value <= 0) {
-      Fail(u"Invalid console " + text(name) + u" " + DecText(value) + u" in " + path);
+      throw FatalError(u"Invalid console " + text(name) + u" " + DecText(value) + u" in " + path);
     }
   };
   check(ConsoleColumns, u"width");
   check(ConsoleRows, u"height");
   check(ConsoleScale, u"scale");
-  const text& caption = title == u"?USE_DEFAULT" ? ConsoleTitle : title;
+  const text& caption = title == UseDefaultTitle ? ConsoleTitle : title;
 
   LoadTileset(u"?USE_DEAFULT");
   LoadPalette(u"?USE_DEAFULT");
@@ -151,7 +148,7 @@ void OpenConsole(const text& path, const text& title) {
   const text size = DecText(width) + u" x " + DecText(height);
   constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
   if (width > kMax || height > kMax) {
-    Fail(u"Failed to open a window of " + size + u" pixels");
+    throw FatalError(u"Failed to open a window of " + size + u" pixels");
   }
   WindowWidth = static_cast<std::int32_t>(width);
   WindowHeight = static_cast<std::int32_t>(height);
@@ -159,7 +156,7 @@ void OpenConsole(const text& path, const text& title) {
   try {
     platform::Get().OpenWindow(WindowWidth, WindowHeight, ToBytes(AppTitle));
   } catch (const platform::WindowError& e) {
-    Fail(u"Failed to open a window of " + size + u" pixels: " + FromBytes(e.what()));
+    throw FatalError(u"Failed to open a window of " + size + u" pixels: " + FromBytes(e.what()));
   }
 }
 

@@ -18,34 +18,64 @@ namespace display {
 class FatalError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+  // The message as text, kept as its bytes (see ToBytes).
+  explicit FatalError(const text& message) : std::runtime_error(ToBytes(message)) {}
 };
 
-// The configuration, as the settings file sets it ("width", "height",
-// "scale", "tileset", "pallet", "title") and OpenConsole completes it.
-inline std::int32_t ConsoleColumns = 96;  // console width in cells
-inline std::int32_t ConsoleRows = 32;     // console height in cells
-inline std::int32_t ConsoleScale = 1;     // window pixels per glyph pixel, across and down
-inline text TilesetPath = u"data\\image\\curses.png";  // the sheets' name, see LoadTileset
-inline text PalettePath = u"data\\image\\pallet.png";  // the palette image
-inline text ConsoleTitle = u"Quillomar";  // the title that "?USE_DEFAULT" stands for
-inline std::int32_t SettingsLoaded = 0;   // 1 once a settings file was read to its end
-inline std::int32_t WindowWidth = 0;      // window width in pixels, set by OpenConsole
-inline std::int32_t WindowHeight = 0;     // window height in pixels, set by OpenConsole
-inline std::uint8_t GlyphWidth = 0;       // glyph width in sheet pixels, set by LoadTileset
-inline std::uint8_t GlyphHeight = 0;      // glyph height in sheet pixels, set by LoadTileset
-// The glyphs' foreground and background shapes, frame k being glyph k; set
-// by LoadTileset.
-inline std::shared_ptr<const platform::Sheet> TilesetFg;
-inline std::shared_ptr<const platform::Sheet> TilesetBg;
-// Red of colour k at k, green at 256 + k, blue at 512 + k; 768 zero bytes
-// once InitConsole ran, filled by LoadPalette.
-inline std::vector<std::uint8_t> Palette;
-inline std::vector<text> OkLabels;     // MessageOk's button: "Ok"
-inline std::vector<text> YesNoLabels;  // ConfirmYesNo's buttons: "Yes", "No"
+// The title to give OpenConsole for the one the settings file sets.
+inline constexpr char16_t UseDefaultTitle[] = u"?USE_DEFAULT";
 
-// The platform's application title: the window caption and the caption of
-// message boxes.
-inline text AppTitle = u"Quillomar";
+// The console's configuration, glyph sheets, palette and button labels.
+// Each global below names a field of settings_state, so ResetSettings()
+// returns them all to their start values.
+struct SettingsState {
+  // The configuration, as the settings file sets it ("width", "height",
+  // "scale", "tileset", "pallet", "title") and OpenConsole completes it.
+  std::int32_t ConsoleColumns = 96;  // console width in cells
+  std::int32_t ConsoleRows = 32;     // console height in cells
+  std::int32_t ConsoleScale = 1;     // window pixels per glyph pixel, across and down
+  text TilesetPath = u"data\\image\\curses.png";  // the sheets' name, see LoadTileset
+  text PalettePath = u"data\\image\\pallet.png";  // the palette image
+  text ConsoleTitle = u"Quillomar";  // the title that "?USE_DEFAULT" stands for
+  std::int32_t SettingsLoaded = 0;   // 1 once a settings file was read to its end
+  std::int32_t WindowWidth = 0;      // window width in pixels, set by OpenConsole
+  std::int32_t WindowHeight = 0;     // window height in pixels, set by OpenConsole
+  std::uint8_t GlyphWidth = 0;       // glyph width in sheet pixels, set by LoadTileset
+  std::uint8_t GlyphHeight = 0;      // glyph height in sheet pixels, set by LoadTileset
+  // The glyphs' foreground and background shapes, glyph k of each being
+  // character k; set by LoadTileset.
+  std::shared_ptr<const platform::Sheet> TilesetFg;
+  std::shared_ptr<const platform::Sheet> TilesetBg;
+  // Red of colour k at k, green at 256 + k, blue at 512 + k; 768 zero bytes
+  // once InitConsole ran, filled by LoadPalette.
+  std::vector<std::uint8_t> Palette;
+  std::vector<text> OkLabels;     // MessageOk's button: "Ok"
+  std::vector<text> YesNoLabels;  // ConfirmYesNo's buttons: "Yes", "No"
+
+  // The platform's application title: the window caption and the caption of
+  // message boxes.
+  text AppTitle = u"Quillomar";
+  bool initialised = false;  // InitConsole has run
+};
+inline SettingsState settings_state;
+inline std::int32_t& ConsoleColumns = settings_state.ConsoleColumns;
+inline std::int32_t& ConsoleRows = settings_state.ConsoleRows;
+inline std::int32_t& ConsoleScale = settings_state.ConsoleScale;
+inline text& TilesetPath = settings_state.TilesetPath;
+inline text& PalettePath = settings_state.PalettePath;
+inline text& ConsoleTitle = settings_state.ConsoleTitle;
+inline std::int32_t& SettingsLoaded = settings_state.SettingsLoaded;
+inline std::int32_t& WindowWidth = settings_state.WindowWidth;
+inline std::int32_t& WindowHeight = settings_state.WindowHeight;
+inline std::uint8_t& GlyphWidth = settings_state.GlyphWidth;
+inline std::uint8_t& GlyphHeight = settings_state.GlyphHeight;
+inline std::shared_ptr<const platform::Sheet>& TilesetFg = settings_state.TilesetFg;
+inline std::shared_ptr<const platform::Sheet>& TilesetBg = settings_state.TilesetBg;
+inline std::vector<std::uint8_t>& Palette = settings_state.Palette;
+inline std::vector<text>& OkLabels = settings_state.OkLabels;
+inline std::vector<text>& YesNoLabels = settings_state.YesNoLabels;
+inline text& AppTitle = settings_state.AppTitle;
+inline void ResetSettings() { settings_state = SettingsState{}; }
 
 // Prepares the console layer once (the tokenizer, Palette, the button
 // labels); later calls do nothing. Call it before anything else.

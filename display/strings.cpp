@@ -122,7 +122,7 @@ std::string ToBytes(const text& s) {
   return out;
 }
 
-text T(const char* s) { return FromBytes(s == nullptr ? std::string() : std::string(s)); }
+text ToText(const char* s) { return FromBytes(s == nullptr ? std::string() : std::string(s)); }
 
 std::int32_t TextToInt(const text& s) {
   std::size_t i = 0;

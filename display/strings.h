@@ -15,8 +15,9 @@ using text = std::u16string;
 text FromBytes(const std::string& bytes);
 // Text to bytes: characters up to 255 as one byte each, others as UTF-8.
 std::string ToBytes(const text& s);
-// ASCII/Latin-1 literal convenience for code that builds texts.
-text T(const char* s);
+// A NUL-terminated byte string as text, each byte one character (empty for
+// null); for building texts from plain literals.
+text ToText(const char* s);
 
 // The text-to-integer conversion used everywhere text becomes a number:
 // leading white space, an optional sign, then "$" and hex digits, "%" and

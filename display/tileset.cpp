@@ -13,8 +13,6 @@ namespace {
 
 constexpr char16_t kUseDefault[] = u"?USE_DEAFULT";
 
-[[noreturn]] void Fail(const text& message) { throw FatalError(ToBytes(message)); }
-
 // A cell size that the 8-bit glyph size can hold; larger ones cannot be cut.
 std::shared_ptr<const platform::Sheet> CutSheet(const std::optional<platform::PixelMap>& image,
                                           int cell_w, int cell_h) {
@@ -37,7 +35,7 @@ void LoadTileset(const text& path) {
   const text bg_name = base + u"_bg.png";
 
   const auto fg_image = platform::LoadPng(ToBytes(fg_name));
-  if (!fg_image) Fail(u"Failed to load " + fg_name);
+  if (!fg_image) throw FatalError(u"Failed to load " + fg_name);
   // The foreground sheet alone decides the glyph size.
   const int cell_w = fg_image->width / 16;
   const int cell_h = fg_image->height / 16;
@@ -45,9 +43,9 @@ void LoadTileset(const text& path) {
   platform::Backend& backend = platform::Get();
   backend.SetMaskColor(0, 0, 0);
   auto fg = CutSheet(fg_image, cell_w, cell_h);
-  if (!fg) Fail(u"Failed to load tileset image " + fg_name);
+  if (!fg) throw FatalError(u"Failed to load tileset image " + fg_name);
   auto bg = CutSheet(platform::LoadPng(ToBytes(bg_name)), cell_w, cell_h);
-  if (!bg) Fail(u"Failed to load tileset image " + bg_name);
+  if (!bg) throw FatalError(u"Failed to load tileset image " + bg_name);
 
   TilesetFg = std::move(fg);
   TilesetBg = std::move(bg);
@@ -58,13 +56,13 @@ void LoadTileset(const text& path) {
 void LoadPalette(const text& path) {
   const text& file = path == kUseDefault ? PalettePath : path;
   const auto image = platform::LoadPng(ToBytes(file));
-  if (!image) Fail(u"Failed to load " + file);
+  if (!image) throw FatalError(u"Failed to load " + file);
   if (Palette.size() < 768) Palette.resize(768, 0);
 
   std::size_t n = 0;
   for (int y = 0; y < image->height; ++y) {
     for (int x = 0; x < image->width; ++x) {
-      if (n == 256) Fail(u"Too many colors in pallet " + file + u", 256 is the proper amount.");
+      if (n == 256) throw FatalError(u"Too many colors in pallet " + file + u", 256 is the proper amount.");
       const std::uint32_t argb = image->Pixel(x, y);
       Palette[n] = static_cast<std::uint8_t>(argb >> 16);
       Palette[256 + n] = static_cast<std::uint8_t>(argb >> 8);

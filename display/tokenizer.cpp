@@ -39,9 +39,8 @@ const text TokenCharacters = MakeTokenCharacters();
 const text CommentMarker = u"//";
 
 void InitTokenizer() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  if (tokenizer_state.initialised) return;
+  tokenizer_state.initialised = true;
   TokenWords.assign(TokenLimit, text());
 }
 

@@ -9,9 +9,20 @@
 
 namespace display {
 
-inline std::uint8_t TokenLimit = 10;  // how many argument words a line can hold
-inline std::vector<text> TokenWords;  // the last line's argument words; made by InitTokenizer
-inline std::uint8_t TokenCount = 0;   // how many entries of TokenWords the last line filled
+// The tokenizer's word slots.
+// Each global below names a field of tokenizer_state, so ResetTokenizer()
+// returns them all to their start values.
+struct TokenizerState {
+  std::uint8_t TokenLimit = 10;  // how many argument words a line can hold
+  std::vector<text> TokenWords;  // the last line's argument words; made by InitTokenizer
+  std::uint8_t TokenCount = 0;   // how many entries of TokenWords the last line filled
+  bool initialised = false;  // InitTokenizer has run
+};
+inline TokenizerState tokenizer_state;
+inline std::uint8_t& TokenLimit = tokenizer_state.TokenLimit;
+inline std::vector<text>& TokenWords = tokenizer_state.TokenWords;
+inline std::uint8_t& TokenCount = tokenizer_state.TokenCount;
+inline void ResetTokenizer() { tokenizer_state = TokenizerState{}; }
 // The characters kept outside double quotes: code 32 to 126 except the
 // comma, "<", "=", ">" and "?".
 extern const text TokenCharacters;

@@ -9,7 +9,7 @@ int main() {
     platform::EnterProgramDirectory();  // data/ lies beside the program
     platform::Install(platform::MakeSdlBackend());
     display::InitConsole();
-    display::OpenConsole(u"data\\hello.txt", u"?USE_DEFAULT");  // the title from the file
+    display::OpenConsole(u"data\\hello.txt", display::UseDefaultTitle);  // title from the file
     auto grid = console::tilemap::Create(20, 3);
     grid->Fill(0, 5, 12, console::NoForce);  // glyph 0, cream on navy
     grid->InsertString(1, 1, u"Hello @28@world", 5, 12, console::ColorCodes, console::NoForce,

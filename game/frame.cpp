@@ -3,6 +3,7 @@
 #include <glyphconsole/display/mouse.h>
 #include <glyphconsole/platform/platform.h>
 
+#include "game/colors.h"
 #include "game/minecount.h"
 #include "game/rules.h"
 #include "game/screen.h"
@@ -14,11 +15,11 @@ void DrawWhole(console::tilemap& grid, int x, int y) { grid.Draw(x, y, 0, 0, con
 
 }  // namespace
 
-void SetUp() {
+void CreateGame() {
   BoardGrid = console::tilemap::Create(BoardSize, BoardSize);
-  BoardGrid->Fill(0, 0, 9, console::NoForce);
+  BoardGrid->Fill(0, 0, color::Clear, console::NoForce);
   CoverGrid = console::tilemap::Create(BoardSize, BoardSize);
-  CoverGrid->Fill(EmptyGlyph, 8, 1, console::NoForce);
+  CoverBoard();
   BuildScreen();
   NewRound(MineCount);
   TipList = MakeTips();

@@ -4,18 +4,32 @@
 
 #include <cstdint>
 
+#include <glyphconsole/platform/platform.h>
+
 namespace game {
 
-inline std::int32_t FrameCount = 0;
+// The frames counted since start-up.
+// Each global below names a field of frame_state, so ResetFrameCount()
+// returns them all to their start values.
+struct FrameState {
+  std::int32_t FrameCount = 0;
+};
+inline FrameState frame_state;
+inline std::int32_t& FrameCount = frame_state.FrameCount;
+inline void ResetFrameCount() { frame_state = FrameState{}; }
 
-inline constexpr int RestartKey = 82;  // R
-inline constexpr int HelpKey = 112;    // F1
+inline constexpr int RestartKey = 'R';
+inline constexpr int HelpKey = platform::key::F1;
 
 // Where the board and the help window lie in the window, in cells.
 inline constexpr int BoardLeft = 2;
 inline constexpr int BoardTop = 3;
 
-void SetUp();
+// Creates the game's grids, lays out the first round and fills the tips;
+// once, after the console is open.
+void CreateGame();
+// One frame of the game: tip, mouse, clock, clicks, keys, then its grids
+// drawn in their fixed order.
 void Frame();
 
 }  // namespace game

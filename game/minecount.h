@@ -7,7 +7,7 @@
 
 namespace game {
 
-inline constexpr int MineKey = 77;
+inline constexpr int MineKey = 'M';
 
 // The typed text as a mine count, clamped to 1..1023.
 std::int32_t MinesFromText(const display::text& typed);

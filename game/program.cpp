@@ -12,11 +12,11 @@
 
 namespace game {
 
-void StartUp() {
+void StartProgram() {
   display::InitConsole();
   platform::SeedRandom(static_cast<std::uint32_t>(platform::Get().Millisecs()));
-  display::OpenConsole(u"data\\graphics.txt", u"?USE_DEFAULT");
-  SetUp();
+  display::OpenConsole(u"data\\graphics.txt", display::UseDefaultTitle);
+  CreateGame();
 }
 
 bool RunFrame() {
@@ -28,7 +28,7 @@ bool RunFrame() {
 }
 
 void Run() {
-  StartUp();
+  StartProgram();
   while (RunFrame()) {
   }
 }

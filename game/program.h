@@ -9,7 +9,7 @@ namespace game {
 
 // Brings the console up from data\graphics.txt and sets the game up. Throws
 // display::FatalError for a fault in the data files.
-void StartUp();
+void StartProgram();
 // One iteration of the loop: clear, the game's frame, flip. False once the
 // window's close request has been seen.
 bool RunFrame();

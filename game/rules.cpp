@@ -7,12 +7,15 @@
 #include <glyphconsole/platform/platform.h>
 #include <glyphconsole/platform/random.h>
 
+#include "game/colors.h"
+
 namespace game {
 namespace {
 
-constexpr std::uint8_t kDigitColors[9] = {0, 45, 28, 41, 42, 15, 10, 26, 2};
-
-void CoverCell(console::tilemap& cover, int x, int y) { cover.SetTile(x, y, EmptyGlyph, 8, 1, console::NoForce); }
+// A covered cell shows a dot in the open colour on the cover colour.
+void CoverCell(console::tilemap& cover, int x, int y) {
+  cover.SetTile(x, y, EmptyGlyph, color::Open, color::Cover, console::NoForce);
+}
 
 void OpenCell(console::tilemap& cover, int x, int y) {
   cover.SetTile(x, y, OpenGlyph, OpenGlyph, OpenGlyph, console::Force);
@@ -26,11 +29,13 @@ std::uint8_t GlyphAt(const console::tilemap& grid, int x, int y) {
 
 }  // namespace
 
+void CoverBoard() { CoverGrid->Fill(EmptyGlyph, color::Open, color::Cover, console::NoForce); }
+
 void NewRound(std::int32_t mines) {
   RoundLost = 0;
   RoundWon = 0;
   RevealedCount = 0;
-  CoverGrid->Fill(EmptyGlyph, 8, 1, console::NoForce);
+  CoverBoard();
 
   // Each mine takes a cell of its own; callers never ask for more than 1023.
   std::vector<console::vector> placed;
@@ -50,7 +55,7 @@ void NewRound(std::int32_t mines) {
   for (int x = 0; x < BoardSize; ++x) {
     for (int y = 0; y < BoardSize; ++y) {
       if (mine[x][y]) {
-        BoardGrid->SetTile(x, y, MineGlyph, 48, 26, console::NoForce);
+        BoardGrid->SetTile(x, y, MineGlyph, color::Mine, color::MineBackground, console::NoForce);
         continue;
       }
       int n = 0;
@@ -62,9 +67,10 @@ void NewRound(std::int32_t mines) {
         }
       }
       if (n == 0) {
-        BoardGrid->SetTile(x, y, EmptyGlyph, 1, 8, console::NoForce);
+        BoardGrid->SetTile(x, y, EmptyGlyph, color::Cover, color::Open, console::NoForce);
       } else {
-        BoardGrid->SetTile(x, y, static_cast<std::uint8_t>('0' + n), kDigitColors[n], 8, console::NoForce);
+        BoardGrid->SetTile(x, y, static_cast<std::uint8_t>('0' + n), color::Digits[n], color::Open,
+                           console::NoForce);
       }
     }
   }
@@ -106,7 +112,7 @@ void ToggleFlag(std::int32_t x, std::int32_t y) {
   if (glyph == FlagGlyph) {
     CoverCell(cover, x, y);
   } else if (glyph == EmptyGlyph) {
-    cover.SetTile(x, y, FlagGlyph, 10, 1, console::NoForce);
+    cover.SetTile(x, y, FlagGlyph, color::Flag, color::Cover, console::NoForce);
   }
 }
 

@@ -11,15 +11,31 @@ namespace game {
 
 inline constexpr int BoardSize = 32;
 
-inline std::shared_ptr<console::tilemap> BoardGrid;
-inline std::shared_ptr<console::tilemap> CoverGrid;
-inline std::int32_t MineCount = 64;
-inline std::int32_t RevealedCount = 0;
-inline std::int32_t RoundLost = 0;
-inline std::int32_t RoundWon = 0;
-inline std::int32_t RoundStart = 0;
-inline std::int32_t ElapsedTime = 0;
-inline std::int32_t FrozenTime = 0;
+// The rules' state: the board, the cover, the mine count and the round.
+// Each global below names a field of rules_state, so ResetRules()
+// returns them all to their start values.
+struct RulesState {
+  std::shared_ptr<console::tilemap> BoardGrid;
+  std::shared_ptr<console::tilemap> CoverGrid;
+  std::int32_t MineCount = 64;
+  std::int32_t RevealedCount = 0;
+  std::int32_t RoundLost = 0;
+  std::int32_t RoundWon = 0;
+  std::int32_t RoundStart = 0;
+  std::int32_t ElapsedTime = 0;
+  std::int32_t FrozenTime = 0;
+};
+inline RulesState rules_state;
+inline std::shared_ptr<console::tilemap>& BoardGrid = rules_state.BoardGrid;
+inline std::shared_ptr<console::tilemap>& CoverGrid = rules_state.CoverGrid;
+inline std::int32_t& MineCount = rules_state.MineCount;
+inline std::int32_t& RevealedCount = rules_state.RevealedCount;
+inline std::int32_t& RoundLost = rules_state.RoundLost;
+inline std::int32_t& RoundWon = rules_state.RoundWon;
+inline std::int32_t& RoundStart = rules_state.RoundStart;
+inline std::int32_t& ElapsedTime = rules_state.ElapsedTime;
+inline std::int32_t& FrozenTime = rules_state.FrozenTime;
+inline void ResetRules() { rules_state = RulesState{}; }
 
 // Glyphs the rules read back.
 inline constexpr std::uint8_t MineGlyph = 42;
@@ -27,6 +43,10 @@ inline constexpr std::uint8_t EmptyGlyph = 249;
 inline constexpr std::uint8_t FlagGlyph = 159;
 inline constexpr std::uint8_t OpenGlyph = 255;
 
+// Covers every cell of the board.
+void CoverBoard();
+// Covers the board and lays out a new one with `mines` mines, each on a cell
+// of its own; the clock waits for the first uncovering.
 void NewRound(std::int32_t mines);
 void Uncover(std::int32_t x, std::int32_t y);
 void ToggleFlag(std::int32_t x, std::int32_t y);

@@ -3,21 +3,14 @@
 #include <glyphconsole/display/strings.h>
 #include <glyphconsole/platform/random.h>
 
+#include "game/colors.h"
 #include "game/rules.h"
 
 namespace game {
 namespace {
 
-using display::T;
+using display::ToText;
 using display::text;
-
-// Screen colours: 5 text on the frame, 22 the frame, 12 the help window and
-// banners, 29 the tips, 9 transparent.
-constexpr std::uint8_t kText = 5;
-constexpr std::uint8_t kFrame = 22;
-constexpr std::uint8_t kPanel = 12;
-constexpr std::uint8_t kTip = 29;
-constexpr std::uint8_t kClear = 9;
 
 // Screen texts take character 255 as a line break and "@" as a plain glyph.
 void Write(console::tilemap& grid, int x, int y, const text& s, std::uint8_t fg,
@@ -27,35 +20,35 @@ void Write(console::tilemap& grid, int x, int y, const text& s, std::uint8_t fg,
 
 std::shared_ptr<console::tilemap> Banner(const char* message) {
   auto banner = console::tilemap::Create(32, 1);
-  banner->Fill(0, kText, kPanel, console::NoForce);
-  Write(*banner, 0, 0, T(message), kText, kPanel);
+  banner->Fill(0, color::Text, color::Panel, console::NoForce);
+  Write(*banner, 0, 0, ToText(message), color::Text, color::Panel);
   return banner;
 }
 
 text Tip(const char* first, const char* second = "") {
-  return display::PadRightText(T(first), 32) + char16_t{255} + display::PadRightText(T(second), 32);
+  return display::PadRightText(ToText(first), 32) + char16_t{255} + display::PadRightText(ToText(second), 32);
 }
 
 }  // namespace
 
 void BuildScreen() {
   HelpGrid = console::tilemap::Create(16, 8);
-  HelpGrid->Fill(0, kText, kPanel, console::NoForce);
+  HelpGrid->Fill(0, color::Text, color::Panel, console::NoForce);
   const char* help[] = {"    ==HELP==    ", nullptr,            "Left click to sh",
                         "ow a tile. Right", "click to flag it", "Lose by clicking",
                         "a mine. To win, ", "reveal all else."};
   for (int row = 0; row < 8; ++row) {
-    if (help[row]) Write(*HelpGrid, 0, row, T(help[row]), kText, kPanel);
+    if (help[row]) Write(*HelpGrid, 0, row, ToText(help[row]), color::Text, color::Panel);
   }
 
   LoseBanner = Banner("You lose! Press R to start again");
   WinBanner = Banner("You win! Press R to start again.");
 
   FrameGrid = console::tilemap::Create(36, 36);
-  FrameGrid->Fill(0, kText, kFrame, console::NoForce);
-  FrameGrid->SetTiles(2, 3, 32, 32, 0, kClear, kClear, console::NoForce);
-  FrameGrid->SetTiles(0, 0, 36, 3, 0, kClear, kClear, console::NoForce);
-  Write(*FrameGrid, 2, 2, T("Time elapsed: "), kText, kClear);
+  FrameGrid->Fill(0, color::Text, color::Frame, console::NoForce);
+  FrameGrid->SetTiles(2, 3, 32, 32, 0, color::Clear, color::Clear, console::NoForce);
+  FrameGrid->SetTiles(0, 0, 36, 3, 0, color::Clear, color::Clear, console::NoForce);
+  Write(*FrameGrid, 2, 2, ToText("Time elapsed: "), color::Text, color::Clear);
 }
 
 std::vector<text> MakeTips() {
@@ -78,7 +71,7 @@ void ChooseTip() {
     i = platform::Rand(0, last);
   } while (i == LastTip && last > 0);
   LastTip = i;
-  Write(*FrameGrid, 2, 0, TipList[static_cast<std::size_t>(i)], kTip, kClear);
+  Write(*FrameGrid, 2, 0, TipList[static_cast<std::size_t>(i)], color::Tip, color::Clear);
 }
 
 void ClockText(std::int32_t elapsed, text& out) {
@@ -97,7 +90,7 @@ void WriteClock() {
   // Written every frame: the text's storage is kept, so this allocates nothing.
   static text clock;
   ClockText(ElapsedTime, clock);
-  Write(*FrameGrid, 16, 2, clock, kText, kClear);
+  Write(*FrameGrid, 16, 2, clock, color::Text, color::Clear);
 }
 
 }  // namespace game

@@ -10,13 +10,27 @@
 
 namespace game {
 
-inline std::shared_ptr<console::tilemap> FrameGrid;
-inline std::shared_ptr<console::tilemap> HelpGrid;
-inline std::shared_ptr<console::tilemap> LoseBanner;
-inline std::shared_ptr<console::tilemap> WinBanner;
-inline std::vector<display::text> TipList;
-inline std::int32_t LastTip = -1;
-inline std::int32_t HelpShown = 0;
+// The screen's grids, the tips and the help window's state.
+// Each global below names a field of screen_state, so ResetScreen()
+// returns them all to their start values.
+struct ScreenState {
+  std::shared_ptr<console::tilemap> FrameGrid;
+  std::shared_ptr<console::tilemap> HelpGrid;
+  std::shared_ptr<console::tilemap> LoseBanner;
+  std::shared_ptr<console::tilemap> WinBanner;
+  std::vector<display::text> TipList;
+  std::int32_t LastTip = -1;
+  std::int32_t HelpShown = 0;
+};
+inline ScreenState screen_state;
+inline std::shared_ptr<console::tilemap>& FrameGrid = screen_state.FrameGrid;
+inline std::shared_ptr<console::tilemap>& HelpGrid = screen_state.HelpGrid;
+inline std::shared_ptr<console::tilemap>& LoseBanner = screen_state.LoseBanner;
+inline std::shared_ptr<console::tilemap>& WinBanner = screen_state.WinBanner;
+inline std::vector<display::text>& TipList = screen_state.TipList;
+inline std::int32_t& LastTip = screen_state.LastTip;
+inline std::int32_t& HelpShown = screen_state.HelpShown;
+inline void ResetScreen() { screen_state = ScreenState{}; }
 
 // Creates and fills the help window, the banners and the frame, in that order.
 void BuildScreen();

@@ -7,7 +7,7 @@
 namespace platform {
 namespace {
 
-// A frame pixel's channel multiplied by the drawing colour's, rounded to
+// A glyph pixel's channel multiplied by the drawing colour's, rounded to
 // nearest, so that white takes the drawing colour exactly.
 std::uint32_t Multiply(std::uint32_t pixel, std::uint32_t color) {
   std::uint32_t out = 0;
@@ -166,7 +166,7 @@ void Canvas::Raster(const Command& c) {
       Fill(clip(c.a, width_), clip(c.b, height_), clip(x1, width_), clip(y1, height_), c.color);
       break;
     }
-    case Kind::Frame: {
+    case Kind::Glyph: {
       const Sheet& sheet = *c.sheet;
       const bool white = sheet.White(c.c);
       const std::uint32_t* pixels = sheet.Pixels(c.c);
@@ -179,7 +179,7 @@ void Canvas::Raster(const Command& c) {
                y1, c.color);
           continue;
         }
-        const std::uint32_t* src = pixels + static_cast<std::size_t>(s.row) * sheet.FrameWidth() + s.x;
+        const std::uint32_t* src = pixels + static_cast<std::size_t>(s.row) * sheet.GlyphWidth() + s.x;
         for (int i = 0; i < s.length; ++i) {
           const long long px = left + static_cast<long long>(i) * c.sx;
           Fill(clip(px, width_), y0, clip(px + c.sx, width_), y1, Multiply(src[i], c.color));

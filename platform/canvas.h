@@ -35,7 +35,7 @@ class Canvas {
   int Height() const { return height_; }
 
   // The drawing model: Clear starts a frame on black; a frame that does not
-  // start with Clear draws over the last one. Frames are drawn with their
+  // start with Clear draws over the last one. Glyphs are drawn with their
   // top-left pixel at (x, y), each pixel scaled by the drawing scale and
   // multiplied by the drawing colour; rectangles are scaled, lines are not.
   // Everything is cut off at the window's edges.
@@ -45,15 +45,15 @@ class Canvas {
   void SetColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     color_ = (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
   }
-  // The drawing scale, window pixels per frame pixel across (sx) and down (sy).
+  // The drawing scale, window pixels per sheet pixel across (sx) and down (sy).
   void SetScale(int sx, int sy) {
     sx_ = sx;
     sy_ = sy;
   }
-  // Draws frame `frame` of sheet with its top-left pixel at (x, y).
-  void DrawFrame(const Sheet& sheet, int frame, int x, int y) {
-    if (frame < 0 || frame >= sheet.Frames()) return;
-    Add({Kind::Frame, color_, x, y, frame, 0, sx_, sy_, &sheet});
+  // Draws glyph `glyph` of sheet with its top-left pixel at (x, y).
+  void DrawGlyph(const Sheet& sheet, int glyph, int x, int y) {
+    if (glyph < 0 || glyph >= sheet.Glyphs()) return;
+    Add({Kind::Glyph, color_, x, y, glyph, 0, sx_, sy_, &sheet});
   }
   // Fills the rectangle of w × h scale units from pixel (x, y).
   void FillRect(int x, int y, int w, int h) { Add({Kind::Fill, color_, x, y, w, h, sx_, sy_, nullptr}); }
@@ -79,11 +79,11 @@ class Canvas {
   int Compositions() const { return compositions_; }
 
  private:
-  enum class Kind : std::uint8_t { Frame, Fill, Line };
+  enum class Kind : std::uint8_t { Glyph, Fill, Line };
   struct Command {
     Kind kind;
     std::uint32_t color;
-    std::int32_t a, b, c, d;  // frame: x, y, frame, -; fill: x, y, w, h; line: x1, y1, x2, y2
+    std::int32_t a, b, c, d;  // glyph: x, y, glyph, -; fill: x, y, w, h; line: x1, y1, x2, y2
     std::int32_t sx, sy;
     const Sheet* sheet;
     bool operator==(const Command&) const = default;

@@ -6,7 +6,7 @@
 namespace platform {
 
 struct HeadlessBackend::Internals {
-  FramePacer pacer;
+  Pacer pacer;
   InputState input;
 };
 

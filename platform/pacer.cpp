@@ -2,12 +2,12 @@
 
 namespace platform {
 
-void FramePacer::Start(int now) {
+void Pacer::Start(int now) {
   next_ = now;
   carry_ = 0;
 }
 
-int FramePacer::Advance(int now) {
+int Pacer::Advance(int now) {
   next_ = static_cast<int>(static_cast<unsigned>(next_) + kPeriod);
   carry_ += kRemainder;
   if (carry_ >= 60) {

@@ -4,7 +4,7 @@
 
 namespace platform {
 
-class FramePacer {
+class Pacer {
  public:
   // Starts the schedule: the next frame is due one period after `now`.
   void Start(int now);

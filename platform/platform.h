@@ -70,21 +70,21 @@ class Backend {
   // Drawing, composed by both backends alike (see Canvas for the model).
   // Starts a frame on a black window.
   void Clear() { canvas_.Clear(); }
-  // Sets the drawing colour, each channel 0..255; frames are multiplied by it.
+  // Sets the drawing colour, each channel 0..255; glyphs are multiplied by it.
   void SetColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) { canvas_.SetColor(r, g, b); }
-  // Sets the drawing scale: each frame pixel and rectangle unit covers
+  // Sets the drawing scale: each glyph pixel and rectangle unit covers
   // sx × sy window pixels.
   void SetScale(int sx, int sy) { canvas_.SetScale(sx, sy); }
-  // Cuts `pixels` into `frames` cells of frame_width × frame_height, applying
+  // Cuts `pixels` into `glyphs` cells of glyph_width × glyph_height, applying
   // the mask colour to images without alpha and thresholding alpha at one
   // half. Null when the image holds fewer cells or a size is 0.
-  std::shared_ptr<const Sheet> MakeSheet(const PixelMap& pixels, int frame_width,
-                                         int frame_height, int frames) const {
-    return Sheet::Cut(pixels, frame_width, frame_height, frames, mask_);
+  std::shared_ptr<const Sheet> MakeSheet(const PixelMap& pixels, int glyph_width,
+                                         int glyph_height, int glyphs) const {
+    return Sheet::Cut(pixels, glyph_width, glyph_height, glyphs, mask_);
   }
-  // Draws a frame with its top-left pixel at (x, y), scaled by the current
+  // Draws a glyph with its top-left pixel at (x, y), scaled by the current
   // scale, each pixel multiplied by the current colour.
-  void DrawFrame(const Sheet& sheet, int frame, int x, int y) { canvas_.DrawFrame(sheet, frame, x, y); }
+  void DrawGlyph(const Sheet& sheet, int glyph, int x, int y) { canvas_.DrawGlyph(sheet, glyph, x, y); }
   // Fills w × h at (x, y); the size is multiplied by the current scale.
   void FillRect(int x, int y, int w, int h) { canvas_.FillRect(x, y, w, h); }
   // A line in window pixels, both end points included, unscaled.

@@ -263,7 +263,7 @@ class SdlBackend : public Backend {
   WindowPtr window_;
   std::vector<SDL_Rect> rects_;
   int last_pump_ = 0;
-  FramePacer pacer_;
+  Pacer pacer_;
   InputState input_;
   std::unique_ptr<X11Keyboard> keyboard_;
   Uint32 keyboard_window_ = 0;

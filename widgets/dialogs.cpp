@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console/tilemap.h"
+#include "console/wrap.h"
 #include "display/settings.h"
 #include "platform/platform.h"
 
@@ -23,7 +24,7 @@ constexpr std::uint8_t kButtonBackground = 22;
 constexpr std::uint8_t kMarkerColor = 14;
 constexpr int kBlinkPeriod = 80;
 
-std::int32_t Wrap(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
+using console::Wrap32;
 
 // Queries the keys in order and stops at the first one with hits, so the
 // keys after it keep theirs for a later frame.
@@ -64,8 +65,8 @@ std::int32_t gadget::popup(const text& title, const text& message,
   for (std::int64_t k = 0; k < n; ++k) {
     const text& s = buttons[static_cast<std::size_t>(k)];
     const std::int64_t bx = k * (d / n) - d / 2 + kPopupWidth / 2;
-    grid->InsertString(Wrap(bx), kPopupHeight - 2, s, 0, kButtonBackground, 0, 0, 1);
-    marker_x.push_back(Wrap(bx + static_cast<std::int64_t>(s.size()) / 2 - 1));
+    grid->InsertString(Wrap32(bx), kPopupHeight - 2, s, 0, kButtonBackground, 0, 0, 1);
+    marker_x.push_back(Wrap32(bx + static_cast<std::int64_t>(s.size()) / 2 - 1));
   }
 
   const std::int32_t left = display::ConsoleColumns / 2 - kPopupWidth / 2;
@@ -146,7 +147,7 @@ text PromptInput(const text& prompt, [[maybe_unused]] std::int32_t row, std::uin
       line += cursor;
       // Centred without the cursor, so the text stays put while it blinks.
       const auto shown = static_cast<std::int64_t>(line.size() - cursor.size());
-      grid->InsertString(Wrap(width / 2 - shown / 2), 0, line, 0, 255, 1, 0, 1);
+      grid->InsertString(Wrap32(width / 2 - shown / 2), 0, line, 0, 255, 1, 0, 1);
     }
     pf.Flip();
   }

@@ -9,13 +9,20 @@
 
 namespace widgets {
 
-// What PromptInput accepts: printable 7-bit characters except the space,
-// '"', '-', '=' and '~'.
-inline text PromptCharacters =
-    u"qazwsxedcrfvtgbyhnujmikolpQAZWSXEDCRFVTGBYHNUJMIKOLP1234567890!@#$%^&*()_+|\\[];',./{}:<>?`";
-
-// The text of the running prompt; after it returns, the last text typed.
-inline text PromptText;
+// The text prompt's globals. Each names a field of prompt_state, so
+// ResetPrompt() returns them all to their start values.
+struct PromptState {
+  // What PromptInput accepts: printable 7-bit characters except the space,
+  // '"', '-', '=' and '~'.
+  text PromptCharacters =
+      u"qazwsxedcrfvtgbyhnujmikolpQAZWSXEDCRFVTGBYHNUJMIKOLP1234567890!@#$%^&*()_+|\\[];',./{}:<>?`";
+  // The text of the running prompt; after it returns, the last text typed.
+  text PromptText;
+};
+inline PromptState prompt_state;
+inline text& PromptCharacters = prompt_state.PromptCharacters;
+inline text& PromptText = prompt_state.PromptText;
+inline void ResetPrompt() { prompt_state = PromptState{}; }
 
 // A pop-up with title, message and the single button "Ok", until Enter or
 // Escape. Returns 1.

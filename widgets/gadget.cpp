@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
+#include "console/wrap.h"
+
 namespace widgets {
 namespace {
 
 constexpr char16_t kLineBreak = 255;
 
-// Positions add with 32-bit wrap-around, so a far-off parent never makes
-// the arithmetic undefined and nested offsets still compose exactly.
-std::int32_t Wrap(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
+using console::Wrap32;
 
 std::int64_t Length(const text& s) { return static_cast<std::int64_t>(s.size()); }
 
@@ -52,8 +52,8 @@ std::shared_ptr<gadget> gadget::CreateLabel(const text& title, std::int32_t x, s
 }
 
 std::int32_t gadget::draw(console::tilemap& grid, std::int32_t ox, std::int32_t oy) {
-  const std::int32_t a = Wrap(std::int64_t{x} + ox);
-  const std::int32_t b = Wrap(std::int64_t{y} + oy);
+  const std::int32_t a = Wrap32(std::int64_t{x} + ox);
+  const std::int32_t b = Wrap32(std::int64_t{y} + oy);
   if (hidden != 0) return 0;
 
   if (kind == WINDOW) DrawBorder(grid, a, b);
@@ -78,13 +78,13 @@ std::int32_t gadget::draw(console::tilemap& grid, std::int32_t ox, std::int32_t 
 }
 
 void gadget::DrawBorder(console::tilemap& grid, std::int32_t a, std::int32_t b) const {
-  const std::int32_t right = Wrap(std::int64_t{a} + w - 1);
+  const std::int32_t right = Wrap32(std::int64_t{a} + w - 1);
   if (h == 1) {
     grid.SetTile(a, b, 91, bordercolor, bgcolor, 0);
     grid.SetTile(right, b, 93, bordercolor, bgcolor, 0);
     return;
   }
-  const std::int32_t bottom = Wrap(std::int64_t{b} + h - 1);
+  const std::int32_t bottom = Wrap32(std::int64_t{b} + h - 1);
   grid.SetTile(a, b, 214, bordercolor, bgcolor, 0);
   grid.SetTile(right, b, 183, bordercolor, bgcolor, 0);
   grid.SetTile(a, bottom, 211, bordercolor, bgcolor, 0);
@@ -107,7 +107,7 @@ void gadget::DrawWindowTitle(console::tilemap& grid, std::int32_t a, std::int32_
     }
   }
   if (w > 4) {
-    grid.InsertString(Wrap(std::int64_t{a} + 2), b,
+    grid.InsertString(Wrap32(std::int64_t{a} + 2), b,
                       title.substr(0, static_cast<std::size_t>(w - 4)), TextColor, 255, 0, 0, 1);
   }
 }
@@ -194,21 +194,25 @@ void gadget::DrawWrapped(console::tilemap& grid, std::int32_t a, std::int32_t b)
 }  // namespace widgets
 
 namespace console {
+namespace {
+
+std::shared_ptr<widgets::gadget> DrawnInto(tilemap& grid, std::shared_ptr<widgets::gadget> g) {
+  g->draw(grid, 0, 0);
+  return g;
+}
+
+}  // namespace
 
 std::shared_ptr<widgets::gadget> tilemap::DrawWindow(const text& title, std::int32_t x,
                                                      std::int32_t y, std::int32_t w,
                                                      std::int32_t h) {
-  auto g = widgets::gadget::CreateWindow(title, x, y, w, h, nullptr);
-  g->draw(*this, 0, 0);
-  return g;
+  return DrawnInto(*this, widgets::gadget::CreateWindow(title, x, y, w, h, nullptr));
 }
 
 std::shared_ptr<widgets::gadget> tilemap::DrawLabel(const text& title, std::int32_t x,
                                                     std::int32_t y, std::int32_t w,
                                                     std::int32_t h) {
-  auto g = widgets::gadget::CreateLabel(title, x, y, w, h, nullptr);
-  g->draw(*this, 0, 0);
-  return g;
+  return DrawnInto(*this, widgets::gadget::CreateLabel(title, x, y, w, h, nullptr));
 }
 
 }  // namespace console

@@ -14,7 +14,7 @@ int main() {
     // A fixed seed, so that the samples start the same at every run.
     platform::SeedRandom(1);
     display::InitConsole();
-    display::OpenConsole(u"data\\samples.txt", u"?USE_DEFAULT");
+    display::OpenConsole(u"data\\samples.txt", display::UseDefaultTitle);
     samples::Browser browser;
     auto& screen = platform::Get();
     while (!screen.CloseRequested()) {

@@ -46,7 +46,7 @@ platform::HeadlessBackend& StartGame() {
   auto owned = std::make_unique<platform::HeadlessBackend>();
   auto& screen = *owned;
   platform::Install(std::move(owned));
-  game::StartUp();
+  game::StartProgram();
   platform::SeedRandom(1);
   game::NewRound(64);
   return screen;

@@ -25,19 +25,8 @@ import time
 
 from Xlib import X, display as xdisplay
 
-def start_xvfb():
-    """An X server on a display number it picks itself."""
-    read_fd, write_fd = os.pipe()
-    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
-                             "-nolisten", "tcp"], pass_fds=(write_fd,),
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    with os.fdopen(read_fd) as pipe:
-        number = pipe.readline().strip()
-    if not number or proc.poll() is not None:
-        sys.exit("Xvfb did not start")
-    return proc, f":{number}"
-
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from play import start_xvfb  # noqa: E402 (found through the path above)
 
 def cpu_seconds(pid):
     """CPU time of all the process's threads, to the nanosecond."""
@@ -97,7 +86,8 @@ def first_frame_ms(command, disp):
 
 
 def one_run(command, seconds):
-    xvfb, name = start_xvfb()
+    xvfb = start_xvfb()
+    name = os.environ["DISPLAY"]
     os.environ["DISPLAY"] = name
     disp = xdisplay.Display(name)
     try:

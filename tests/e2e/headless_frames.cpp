@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     auto owned = std::make_unique<platform::HeadlessBackend>();
     auto& screen = *owned;
     platform::Install(std::move(owned));
-    game::StartUp();
+    game::StartProgram();
     for (int tip = 0; tip < static_cast<int>(game::TipList.size()); ++tip) {
       // Frame 1 chooses no tip of its own, so the one written here shows.
       game::FrameCount = 1;

@@ -12,6 +12,8 @@ import sys
 import tempfile
 import time
 
+from play import start_xvfb  # the same directory
+
 CONVERT = "/usr/bin/convert"
 TITLE = "glyphconsole samples"
 
@@ -19,22 +21,6 @@ TITLE = "glyphconsole samples"
 def rgb(args, data=None):
     return subprocess.run([CONVERT, *args, "-depth", "8", "rgb:-"], input=data, check=True,
                           capture_output=True).stdout
-
-
-def start_xvfb():
-    """An Xvfb on a display number of its own choosing, reported on a pipe."""
-    read_end, write_end = os.pipe()
-    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-                             "-nolisten", "tcp"], pass_fds=(write_end,),
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as pipe:
-        number = pipe.readline().strip()
-    if not number:
-        proc.kill()
-        sys.exit("FAILED: Xvfb did not start")
-    os.environ["DISPLAY"] = ":" + number
-    return proc
 
 
 def find_window(timeout=15):

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     display::LoadTileset(display::FromBytes(dir.File("glyphs.png")));
     fuzz::Check(display::TilesetFg && display::TilesetBg);
     fuzz::Check(display::GlyphWidth > 0 && display::GlyphHeight > 0);
-    fuzz::Check(display::TilesetFg->Frames() == 256 && display::TilesetBg->Frames() == 256);
+    fuzz::Check(display::TilesetFg->Glyphs() == 256 && display::TilesetBg->Glyphs() == 256);
   } catch (const display::FatalError&) {
     fuzz::Check(!display::TilesetFg && !display::TilesetBg);
   }

@@ -33,6 +33,7 @@
 #include "game/screen.h"
 #include "platform/headless_backend.h"
 #include "platform/pixelmap.h"
+#include "tests/scratch_dir.h"
 #include "platform/platform.h"
 #include "platform/random.h"
 
@@ -252,10 +253,7 @@ class Soak {
 // The data directory the soak runs the game in, removed at the end.
 class SoakData {
  public:
-  SoakData() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vornect-soak-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no scratch directory");
-    dir_ = pattern;
+  SoakData() : dir_(scratch_.Path()) {
     const auto images = dir_ / "data" / "image";
     std::filesystem::create_directories(images);
     std::filesystem::copy_file(std::filesystem::path(SOURCE_DIR) / "data" / "image" / "pallet.png",
@@ -273,10 +271,10 @@ class SoakData {
         << "width 36\nheight 36\nscale 1\ntileset data\\image\\soak.png\n"
            "pallet data\\image\\pallet.png\n";
   }
+  // The game runs inside the directory; leave it before it is removed.
   ~SoakData() {
     std::error_code ec;
     std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
-    std::filesystem::remove_all(dir_, ec);
   }
   SoakData(const SoakData&) = delete;
   SoakData& operator=(const SoakData&) = delete;
@@ -284,6 +282,7 @@ class SoakData {
   const std::filesystem::path& Dir() const { return dir_; }
 
  private:
+  test_files::ScratchDir scratch_;
   std::filesystem::path dir_;
 };
 
@@ -294,7 +293,7 @@ int Run(long rounds, std::uint64_t seed) {
   auto owned = std::make_unique<HeadlessBackend>();
   HeadlessBackend& screen = *owned;
   platform::Install(std::move(owned));
-  game::StartUp();
+  game::StartProgram();
   // The start-up seeds from the clock; the soak's rounds follow its own seed.
   platform::SeedRandom(seed);
 

@@ -297,7 +297,7 @@ TEST_F(RenderTest, ScanlinesPickAPhaseOnFirstCallAndBlackenWholeRows) {
 
     gfx.SetColor(255, 255, 255);
     gfx.FillRect(0, 0, gfx.WindowWidth(), height);
-    console::ScanlinePhase = 0;
+    console::ResetConsole();
     platform::SeedRandom(seed);
     EXPECT_EQ(console::DrawScanlines(), 0);
     EXPECT_EQ(console::ScanlinePhase, phase);

@@ -73,10 +73,7 @@ TEST_F(DisplaySettings, IntegerArgumentsReadAsFarAsTheyGo) {
 }
 
 TEST_F(DisplaySettings, ShortAndCommentLinesLeaveDefaults) {
-  ConsoleColumns = 96;
-  TilesetPath = u"data\\image\\curses.png";
-  ConsoleTitle = u"Quillomar";
-  SettingsLoaded = 0;
+  ResetSettings();
   Read("abc\n  \n//width 3\n\n// title x\nxy");
   EXPECT_EQ(ConsoleColumns, 96);
   EXPECT_EQ(TilesetPath, u"data\\image\\curses.png");
@@ -172,11 +169,8 @@ class DisplayOpenConsole : public DisplaySettings {
     EXPECT_TRUE(platform::SavePng(colours, dir_.File("colours.png")));
     paths_ = "tileset \"" + dir_.File("font.png") + "\"\npallet \"" + dir_.File("colours.png") +
              "\"\n";
-    ConsoleColumns = 96;
-    ConsoleRows = 32;
-    ConsoleScale = 1;
-    ConsoleTitle = u"Quillomar";
-    SettingsLoaded = 0;
+    ResetSettings();
+    InitConsole();
   }
   std::string Settings(const std::string& extra) {
     return dir_.Write("graphics.txt", paths_ + extra);
@@ -236,9 +230,8 @@ TEST_F(DisplayOpenConsole, ImpossibleWindowSizeIsFatal) {
   };
   for (const auto& [extra, want] : cases) {
     SCOPED_TRACE(extra);
-    ConsoleColumns = 96;
-    ConsoleRows = 32;
-    ConsoleScale = 1;
+    ResetSettings();
+    InitConsole();
     const std::string path = Settings(extra);
     std::string message = FatalMessage([&] { OpenConsole(U(path), u"x"); });
     const auto at = message.find(path);

@@ -139,7 +139,7 @@ TEST(DisplayStrings, ByteConversionsAndDecimals) {
   EXPECT_EQ(FromBytes("a\xe9"), u"a\u00e9");
   EXPECT_EQ(ToBytes(u"a\u00e9"), "a\xe9");
   EXPECT_EQ(ToBytes(u"\u03a3\u20ac"), "\xce\xa3\xe2\x82\xac");
-  EXPECT_EQ(T("data\\x"), u"data\\x");
+  EXPECT_EQ(ToText("data\\x"), u"data\\x");
   EXPECT_EQ(DecText(0), u"0");
   EXPECT_EQ(DecText(-5), u"-5");
   EXPECT_EQ(DecText(std::numeric_limits<std::int64_t>::min()), u"-9223372036854775808");

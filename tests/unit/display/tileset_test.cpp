@@ -42,7 +42,7 @@ class DisplayTileset : public testing::Test {
     backend_.Clear();
     backend_.SetScale(1, 1);
     backend_.SetColor(255, 255, 255);
-    backend_.DrawFrame(sheet, k, 0, 0);
+    backend_.DrawGlyph(sheet, k, 0, 0);
     return backend_.PixelAt(0, 0);
   }
 
@@ -91,7 +91,7 @@ TEST_F(DisplayTileset, BlackIsTransparentUnlessTheSheetHasAlpha) {
     backend_.SetColor(0, 0, 255);
     backend_.FillRect(0, 0, 16, 16);
     backend_.SetColor(255, 255, 255);
-    backend_.DrawFrame(sheet, 0, 0, 0);
+    backend_.DrawGlyph(sheet, 0, 0, 0);
     return backend_.PixelAt(x, 0);
   };
   EXPECT_EQ(drawn(*TilesetFg, 0), 0x0000FFu);  // masked: the blue shows

@@ -53,12 +53,11 @@ class GameTest : public ::testing::Test {
     screen_ = owned.get();
     platform::Install(std::move(owned));
     platform::SeedRandom(20261216);
-    game::MineCount = 64;
-    game::FrameCount = 0;
-    game::LastTip = -1;
-    game::HelpShown = 0;
-    display::MouseLeftDown = display::MouseRightDown = display::MouseMiddleDown = 0;
-    game::StartUp();
+    game::ResetRules();
+    game::ResetScreen();
+    game::ResetFrameCount();
+    display::ResetMouse();
+    game::StartProgram();
   }
   void TearDown() override {
     platform::Install(nullptr);

@@ -11,8 +11,8 @@
 namespace platform {
 namespace {
 
-// Frame 0 fills its 2 × 2 cell; frame 1 is its top-left pixel only, in grey.
-std::shared_ptr<const Sheet> TwoFrames() {
+// Glyph 0 fills its 2 × 2 cell; glyph 1 is its top-left pixel only, in grey.
+std::shared_ptr<const Sheet> TwoGlyphs() {
   PixelMap image;
   image.width = 4;
   image.height = 2;
@@ -31,11 +31,11 @@ class CanvasTest : public ::testing::Test {
     canvas.Clear();
     canvas.SetColor(255, 0, 0);
     canvas.SetScale(2, 2);
-    canvas.DrawFrame(*sheet, 0, x, 0);
+    canvas.DrawGlyph(*sheet, 0, x, 0);
     return canvas.Present(shown);
   }
 
-  std::shared_ptr<const Sheet> sheet = TwoFrames();
+  std::shared_ptr<const Sheet> sheet = TwoGlyphs();
   Canvas canvas;
 };
 
@@ -95,12 +95,12 @@ TEST_F(CanvasTest, ReadingMidFrameThenClearingStartsAgainOnBlack) {
   EXPECT_EQ(canvas.Pixels()[0], 0xFF0000u);
 }
 
-TEST_F(CanvasTest, ColouredFramePixelsAreMultipliedAndClipped) {
+TEST_F(CanvasTest, ColouredGlyphPixelsAreMultipliedAndClipped) {
   canvas.Clear();
   canvas.SetColor(255, 128, 0);
   canvas.SetScale(3, 1);
-  canvas.DrawFrame(*sheet, 1, 14, 7);  // 3 pixels wide from x 14: one is cut off
-  canvas.DrawFrame(*sheet, 2, 0, 0);   // no such frame: nothing
+  canvas.DrawGlyph(*sheet, 1, 14, 7);  // 3 pixels wide from x 14: one is cut off
+  canvas.DrawGlyph(*sheet, 2, 0, 0);   // no such glyph: nothing
   canvas.Present(true);
   const std::uint32_t grey_tinted = (0x80u << 16) | (0x40u << 8);  // 128 × (1, 0.5, 0), rounded
   EXPECT_EQ(canvas.Pixels()[7 * 16 + 14], grey_tinted);

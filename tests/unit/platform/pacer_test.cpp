@@ -4,8 +4,8 @@
 
 namespace {
 
-TEST(FramePacer, SixtyFramesTakeExactlyOneSecond) {
-  platform::FramePacer pacer;
+TEST(Pacer, SixtyFramesTakeExactlyOneSecond) {
+  platform::Pacer pacer;
   int now = 5000;
   pacer.Start(now);
   int sixteen = 0, seventeen = 0;
@@ -19,8 +19,8 @@ TEST(FramePacer, SixtyFramesTakeExactlyOneSecond) {
   EXPECT_EQ(seventeen, 40);
 }
 
-TEST(FramePacer, LateFrameRestartsScheduleInsteadOfCatchingUp) {
-  platform::FramePacer pacer;
+TEST(Pacer, LateFrameRestartsScheduleInsteadOfCatchingUp) {
+  platform::Pacer pacer;
   pacer.Start(0);
   EXPECT_EQ(pacer.Advance(100), 0);  // due at 16, already past
   // The schedule counts from 100 now; the spread milliseconds go on.
@@ -28,8 +28,8 @@ TEST(FramePacer, LateFrameRestartsScheduleInsteadOfCatchingUp) {
   EXPECT_EQ(pacer.Advance(110), 24);
 }
 
-TEST(FramePacer, WorksAcrossClockWrapAround) {
-  platform::FramePacer pacer;
+TEST(Pacer, WorksAcrossClockWrapAround) {
+  platform::Pacer pacer;
   int now = 2147483647 - 5;
   pacer.Start(now);
   const int wait = pacer.Advance(now);
