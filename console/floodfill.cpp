@@ -7,13 +7,12 @@
 
 namespace console {
 
-std::int32_t tilemap::FloodFill(tilemap& target, std::int32_t x, std::int32_t y,
-                                std::uint8_t glyph, std::uint8_t fg, std::uint8_t bg,
-                                std::int32_t diagonal, std::int32_t paintall,
-                                std::int32_t force) {
-  const std::size_t plane =
-      tmapw > 0 && tmaph > 0 ? static_cast<std::size_t>(tmapw) * static_cast<std::size_t>(tmaph)
-                             : 0;
+std::int32_t tilemap::FloodFill(tilemap& target, std::int32_t x, std::int32_t y, std::uint8_t glyph,
+                                std::uint8_t fg, std::uint8_t bg, std::int32_t diagonal,
+                                std::int32_t paintall, std::int32_t force) {
+  const std::size_t plane = tmapw > 0 && tmaph > 0
+                                ? static_cast<std::size_t>(tmapw) * static_cast<std::size_t>(tmaph)
+                                : 0;
   std::vector<std::int32_t> visited(plane, 0);
   std::deque<vector> work;
   std::int32_t count = 0;
@@ -35,9 +34,8 @@ std::int32_t tilemap::FloodFill(tilemap& target, std::int32_t x, std::int32_t y,
         if (nx < 0 || ny < 0 || nx >= tmapw || ny >= tmaph) continue;
         const int steps = std::abs(i) + std::abs(j);
         if (steps == 0 || steps - 1 > diagonal) continue;
-        const std::size_t idx =
-            static_cast<std::size_t>(ny) * static_cast<std::size_t>(tmapw) +
-            static_cast<std::size_t>(nx);
+        const std::size_t idx = static_cast<std::size_t>(ny) * static_cast<std::size_t>(tmapw) +
+                                static_cast<std::size_t>(nx);
         if (visited[idx] != 0) continue;
 
         // Compare before painting: the target may be this very grid.

@@ -27,8 +27,7 @@ constexpr std::size_t kMaxRun = 256;
 // in a form that reads back.
 bool HasCells(const tilemap& m) {
   return m.tmapw > 0 && m.tmaph > 0 &&
-         m.tmap.size() ==
-             static_cast<std::size_t>(m.tmapw) * static_cast<std::size_t>(m.tmaph) * 3;
+         m.tmap.size() == static_cast<std::size_t>(m.tmapw) * static_cast<std::size_t>(m.tmaph) * 3;
 }
 
 void WriteInt(std::ostream& out, std::int32_t value) {

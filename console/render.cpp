@@ -44,10 +44,11 @@ std::int32_t tilemap::Draw(std::int32_t x, std::int32_t y, std::int32_t sx, std:
   view.resize(vplane * 3);
   for (std::size_t k = 0; k < 3; ++k) {
     for (std::size_t j = 0; j < vh; ++j) {
-      const auto src = tmap.begin() + static_cast<std::ptrdiff_t>(
-                                          k * plane + (static_cast<std::size_t>(top) + j) *
-                                                          static_cast<std::size_t>(tmapw) +
-                                          static_cast<std::size_t>(left));
+      const auto src =
+          tmap.begin() +
+          static_cast<std::ptrdiff_t>(
+              k * plane + (static_cast<std::size_t>(top) + j) * static_cast<std::size_t>(tmapw) +
+              static_cast<std::size_t>(left));
       std::copy(src, src + static_cast<std::ptrdiff_t>(vw),
                 view.begin() + static_cast<std::ptrdiff_t>(k * vplane + j * vw));
     }
@@ -68,9 +69,8 @@ std::int32_t tilemap::Draw(std::int32_t x, std::int32_t y, std::int32_t sx, std:
     const std::int64_t rate = p.blinkrate;
     const bool visible = rate == 0 || (now % rate) * 2 < rate;
     if (visible) {
-      const std::size_t cell =
-          static_cast<std::size_t>(static_cast<std::int64_t>(p.y) - top) * vw +
-          static_cast<std::size_t>(static_cast<std::int64_t>(p.x) - left);
+      const std::size_t cell = static_cast<std::size_t>(static_cast<std::int64_t>(p.y) - top) * vw +
+                               static_cast<std::size_t>(static_cast<std::int64_t>(p.x) - left);
       if (p.char_ != 255) view[cell] = p.char_;
       if (p.color != 255) view[vplane + cell] = p.color;
       if (p.bgcolor != 255) view[2 * vplane + cell] = p.bgcolor;

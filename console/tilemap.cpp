@@ -38,8 +38,8 @@ bool Put(tilemap& m, std::int64_t x, std::int64_t y, std::uint8_t glyph, std::ui
   return true;
 }
 
-void Grab(const tilemap& m, std::int64_t x, std::int64_t y, std::uint8_t& glyph,
-          std::uint8_t& fg, std::uint8_t& bg) {
+void Grab(const tilemap& m, std::int64_t x, std::int64_t y, std::uint8_t& glyph, std::uint8_t& fg,
+          std::uint8_t& bg) {
   const auto idx = CellIndex(m, x, y);
   if (!idx) return;
   const std::size_t plane = PlaneSize(m);
@@ -59,13 +59,13 @@ bool Separate(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, st
 std::shared_ptr<tilemap> tilemap::Create(std::int32_t w, std::int32_t h) {
   // A negative size would make the plane arithmetic meaningless; it holds no cells.
   const std::int32_t width = std::max(w, 0), height = std::max(h, 0);
-  return std::make_shared<tilemap>(tilemap{
-      .tmapw = width,
-      .tmaph = height,
-      .tmap = std::vector<std::uint8_t>(
-          static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3, 0),
-      .tplist = {},
-      .transparentcolor = DefaultTransparentColor});
+  return std::make_shared<tilemap>(
+      tilemap{.tmapw = width,
+              .tmaph = height,
+              .tmap = std::vector<std::uint8_t>(
+                  static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3, 0),
+              .tplist = {},
+              .transparentcolor = DefaultTransparentColor});
 }
 
 std::int32_t tilemap::CopyRect(tilemap& src, std::int32_t x, std::int32_t y, std::int32_t w,
@@ -136,11 +136,11 @@ std::int32_t tilemap::FillColor(std::int32_t fg, std::int32_t bg, std::int32_t f
 
 std::shared_ptr<tilemap> tilemap::Copy() const {
   auto m = std::make_shared<tilemap>(tilemap{.drawtime = drawtime,
-                                              .tmapw = tmapw,
-                                              .tmaph = tmaph,
-                                              .tmap = tmap,
-                                              .tplist = {},
-                                              .transparentcolor = transparentcolor});
+                                             .tmapw = tmapw,
+                                             .tmaph = tmaph,
+                                             .tmap = tmap,
+                                             .tplist = {},
+                                             .transparentcolor = transparentcolor});
   // Particles are the grid's own: the copy gets copies of them.
   for (const auto& p : tplist) m->tplist.push_back(std::make_shared<tparticle>(*p));
   return m;
@@ -163,8 +163,8 @@ std::int32_t tilemap::GrabTileInt(std::int32_t x, std::int32_t y, std::int32_t& 
   return 0;
 }
 
-std::int32_t tilemap::SetTile(std::int32_t x, std::int32_t y, std::uint8_t glyph,
-                              std::uint8_t fg, std::uint8_t bg, std::int32_t force) {
+std::int32_t tilemap::SetTile(std::int32_t x, std::int32_t y, std::uint8_t glyph, std::uint8_t fg,
+                              std::uint8_t bg, std::int32_t force) {
   return Put(*this, x, y, glyph, fg, bg, force) ? 1 : 0;
 }
 
@@ -201,9 +201,9 @@ std::int32_t tilemap::SetColors(std::int32_t x, std::int32_t y, std::int32_t w, 
   return 0;
 }
 
-std::int32_t tilemap::InsertString(std::int32_t x, std::int32_t y, const text& s,
-                                   std::uint8_t fg, std::uint8_t bg, std::int32_t colorcodes,
-                                   std::int32_t force, std::int32_t linebreaks) {
+std::int32_t tilemap::InsertString(std::int32_t x, std::int32_t y, const text& s, std::uint8_t fg,
+                                   std::uint8_t bg, std::int32_t colorcodes, std::int32_t force,
+                                   std::int32_t linebreaks) {
   std::int64_t col = x;
   std::int64_t row = y;
   std::uint8_t f = fg;

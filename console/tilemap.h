@@ -105,7 +105,7 @@ class tilemap {
   // p × tmapw × tmaph + y × tmapw + x).
   std::vector<std::uint8_t> tmap;
   std::list<std::shared_ptr<tparticle>> tplist;  // the particles, in the order they were added
-  std::int32_t transparentcolor = 9;              // a colour Draw leaves unpainted, like 255
+  std::int32_t transparentcolor = 9;             // a colour Draw leaves unpainted, like 255
 
   // A new grid of w columns by h rows, every cell glyph 0 on colours 0 and 0,
   // no particles, transparentcolor DefaultTransparentColor.
@@ -172,8 +172,8 @@ class tilemap {
   std::int32_t GrabTile(std::int32_t x, std::int32_t y, std::uint8_t& glyph, std::uint8_t& fg,
                         std::uint8_t& bg) const;
   // GrabTile into 32-bit outputs (each 0..255).
-  std::int32_t GrabTileInt(std::int32_t x, std::int32_t y, std::int32_t& glyph,
-                           std::int32_t& fg, std::int32_t& bg) const;
+  std::int32_t GrabTileInt(std::int32_t x, std::int32_t y, std::int32_t& glyph, std::int32_t& fg,
+                           std::int32_t& bg) const;
   // Writes glyph, fg and bg into cell (x, y), each plane unless it is 255
   // without Force; force: Force or NoForce. Returns 1 when the cell is
   // inside the grid (even if nothing changed), 0 when it is outside.
@@ -182,8 +182,7 @@ class tilemap {
   // SetTile on every cell of the w × h rectangle from (x, y); cells outside
   // the grid are skipped, w or h of 0 or below writes nothing. Returns 0.
   std::int32_t SetTiles(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
-                        std::uint8_t glyph, std::uint8_t fg, std::uint8_t bg,
-                        std::int32_t force);
+                        std::uint8_t glyph, std::uint8_t fg, std::uint8_t bg, std::int32_t force);
   // Writes fg and bg into both colour planes of the w × h rectangle from
   // (x, y), glyphs kept, clipped to the grid; force: Force or NoForce.
   // Returns 0.

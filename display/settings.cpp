@@ -43,16 +43,14 @@ class SettingsReader {
       if (c == '\r') continue;
       if (line.size() == kMaxLineLength) {
         throw FatalError(u"Line " + DecText(n) + u" of " + path_ + u" is longer than " +
-             DecText(static_cast<std::int64_t>(kMaxLineLength)) + u" characters");
+                         DecText(static_cast<std::int64_t>(kMaxLineLength)) + u" characters");
       }
       line.push_back(static_cast<unsigned char>(c));
     }
     return line;
   }
 
-  bool AtEnd() {
-    return in_.rdbuf()->sgetc() == std::char_traits<char>::eof();
-  }
+  bool AtEnd() { return in_.rdbuf()->sgetc() == std::char_traits<char>::eof(); }
 
  private:
   text path_;

@@ -15,7 +15,7 @@ constexpr char16_t kUseDefault[] = u"?USE_DEAFULT";
 
 // A cell size that the 8-bit glyph size can hold; larger ones cannot be cut.
 std::shared_ptr<const platform::Sheet> CutSheet(const std::optional<platform::PixelMap>& image,
-                                          int cell_w, int cell_h) {
+                                                int cell_w, int cell_h) {
   if (!image || cell_w > 255 || cell_h > 255) return nullptr;
   return platform::Get().MakeSheet(*image, cell_w, cell_h, 256);
 }
@@ -62,7 +62,8 @@ void LoadPalette(const text& path) {
   std::size_t n = 0;
   for (int y = 0; y < image->height; ++y) {
     for (int x = 0; x < image->width; ++x) {
-      if (n == 256) throw FatalError(u"Too many colors in pallet " + file + u", 256 is the proper amount.");
+      if (n == 256)
+        throw FatalError(u"Too many colors in pallet " + file + u", 256 is the proper amount.");
       const std::uint32_t argb = image->Pixel(x, y);
       Palette[n] = static_cast<std::uint8_t>(argb >> 16);
       Palette[256 + n] = static_cast<std::uint8_t>(argb >> 8);

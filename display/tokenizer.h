@@ -16,7 +16,7 @@ struct TokenizerState {
   std::uint8_t TokenLimit = 10;  // how many argument words a line can hold
   std::vector<text> TokenWords;  // the last line's argument words; made by InitTokenizer
   std::uint8_t TokenCount = 0;   // how many entries of TokenWords the last line filled
-  bool initialised = false;  // InitTokenizer has run
+  bool initialised = false;      // InitTokenizer has run
 };
 inline TokenizerState tokenizer_state;
 inline std::uint8_t& TokenLimit = tokenizer_state.TokenLimit;

@@ -11,7 +11,9 @@
 namespace game {
 namespace {
 
-void DrawWhole(console::tilemap& grid, int x, int y) { grid.Draw(x, y, 0, 0, console::WholeGrid, console::WholeGrid); }
+void DrawWhole(console::tilemap& grid, int x, int y) {
+  grid.Draw(x, y, 0, 0, console::WholeGrid, console::WholeGrid);
+}
 
 }  // namespace
 

@@ -9,12 +9,11 @@
 namespace game {
 namespace {
 
-using display::ToText;
 using display::text;
+using display::ToText;
 
 // Screen texts take character 255 as a line break and "@" as a plain glyph.
-void Write(console::tilemap& grid, int x, int y, const text& s, std::uint8_t fg,
-           std::uint8_t bg) {
+void Write(console::tilemap& grid, int x, int y, const text& s, std::uint8_t fg, std::uint8_t bg) {
   grid.InsertString(x, y, s, fg, bg, console::PlainText, console::NoForce, console::LineBreaks);
 }
 
@@ -26,7 +25,8 @@ std::shared_ptr<console::tilemap> Banner(const char* message) {
 }
 
 text Tip(const char* first, const char* second = "") {
-  return display::PadRightText(ToText(first), 32) + char16_t{255} + display::PadRightText(ToText(second), 32);
+  return display::PadRightText(ToText(first), 32) + char16_t{255} +
+         display::PadRightText(ToText(second), 32);
 }
 
 }  // namespace
@@ -34,8 +34,9 @@ text Tip(const char* first, const char* second = "") {
 void BuildScreen() {
   HelpGrid = console::tilemap::Create(16, 8);
   HelpGrid->Fill(0, color::Text, color::Panel, console::NoForce);
-  const char* help[] = {"    ==HELP==    ", nullptr,            "Left click to sh",
-                        "ow a tile. Right", "click to flag it", "Lose by clicking",
+  const char* help[] = {"    ==HELP==    ", nullptr,
+                        "Left click to sh", "ow a tile. Right",
+                        "click to flag it", "Lose by clicking",
                         "a mine. To win, ", "reveal all else."};
   for (int row = 0; row < 8; ++row) {
     if (help[row]) Write(*HelpGrid, 0, row, ToText(help[row]), color::Text, color::Panel);

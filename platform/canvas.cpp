@@ -92,9 +92,9 @@ const std::vector<Rect>& Canvas::Present(bool shown) {
     whole_ = true;
     return changed_;
   }
-  const bool unchanged = synced_ && (current_.cleared
-                                        ? repeating_ && repeated_ == previous_.commands.size()
-                                        : current_.commands.empty());
+  const bool unchanged =
+      synced_ && (current_.cleared ? repeating_ && repeated_ == previous_.commands.size()
+                                   : current_.commands.empty());
   if (!unchanged) {
     Compose();
     ++compositions_;
@@ -179,7 +179,8 @@ void Canvas::Raster(const Command& c) {
                y1, c.color);
           continue;
         }
-        const std::uint32_t* src = pixels + static_cast<std::size_t>(s.row) * sheet.GlyphWidth() + s.x;
+        const std::uint32_t* src =
+            pixels + static_cast<std::size_t>(s.row) * sheet.GlyphWidth() + s.x;
         for (int i = 0; i < s.length; ++i) {
           const long long px = left + static_cast<long long>(i) * c.sx;
           Fill(clip(px, width_), y0, clip(px + c.sx, width_), y1, Multiply(src[i], c.color));

@@ -56,7 +56,9 @@ class Canvas {
     Add({Kind::Glyph, color_, x, y, glyph, 0, sx_, sy_, &sheet});
   }
   // Fills the rectangle of w × h scale units from pixel (x, y).
-  void FillRect(int x, int y, int w, int h) { Add({Kind::Fill, color_, x, y, w, h, sx_, sy_, nullptr}); }
+  void FillRect(int x, int y, int w, int h) {
+    Add({Kind::Fill, color_, x, y, w, h, sx_, sy_, nullptr});
+  }
   // Draws the line from pixel (x1, y1) to (x2, y2), both ends included.
   void DrawLine(int x1, int y1, int x2, int y2) {
     Add({Kind::Line, color_, x1, y1, x2, y2, 1, 1, nullptr});

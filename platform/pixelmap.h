@@ -10,9 +10,9 @@ namespace platform {
 
 // A decoded image.
 struct PixelMap {
-  int width = 0;           // in pixels
-  int height = 0;          // in pixels
-  bool has_alpha = false;  // the file had an alpha channel or tRNS
+  int width = 0;                    // in pixels
+  int height = 0;                   // in pixels
+  bool has_alpha = false;           // the file had an alpha channel or tRNS
   std::vector<std::uint32_t> argb;  // row by row, 0xAARRGGBB
 
   // The pixel in column x, row y, both inside the image.

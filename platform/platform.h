@@ -78,13 +78,15 @@ class Backend {
   // Cuts `pixels` into `glyphs` cells of glyph_width × glyph_height, applying
   // the mask colour to images without alpha and thresholding alpha at one
   // half. Null when the image holds fewer cells or a size is 0.
-  std::shared_ptr<const Sheet> MakeSheet(const PixelMap& pixels, int glyph_width,
-                                         int glyph_height, int glyphs) const {
+  std::shared_ptr<const Sheet> MakeSheet(const PixelMap& pixels, int glyph_width, int glyph_height,
+                                         int glyphs) const {
     return Sheet::Cut(pixels, glyph_width, glyph_height, glyphs, mask_);
   }
   // Draws a glyph with its top-left pixel at (x, y), scaled by the current
   // scale, each pixel multiplied by the current colour.
-  void DrawGlyph(const Sheet& sheet, int glyph, int x, int y) { canvas_.DrawGlyph(sheet, glyph, x, y); }
+  void DrawGlyph(const Sheet& sheet, int glyph, int x, int y) {
+    canvas_.DrawGlyph(sheet, glyph, x, y);
+  }
   // Fills w × h at (x, y); the size is multiplied by the current scale.
   void FillRect(int x, int y, int w, int h) { canvas_.FillRect(x, y, w, h); }
   // A line in window pixels, both end points included, unscaled.

@@ -5,13 +5,13 @@
 #include <png.h>
 
 #include <csetjmp>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <system_error>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 #include "platform/files.h"
@@ -106,8 +106,8 @@ bool EncodeRgb(png_structp png, png_infop info, std::FILE* file, const PixelMap*
   if (setjmp(png_jmpbuf(png))) return false;
   png_init_io(png, file);
   png_set_IHDR(png, info, static_cast<png_uint_32>(image->width),
-               static_cast<png_uint_32>(image->height), 8, PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+               static_cast<png_uint_32>(image->height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   row->resize(static_cast<std::size_t>(image->width) * 3);
   for (int y = 0; y < image->height; ++y) {

@@ -57,9 +57,16 @@ std::vector<int> DecodeUtf8(const char* s) {
   const auto* p = reinterpret_cast<const unsigned char*>(s);
   while (*p) {
     int cp = *p, extra = 0;
-    if (cp >= 0xF0) { cp &= 0x07; extra = 3; }
-    else if (cp >= 0xE0) { cp &= 0x0F; extra = 2; }
-    else if (cp >= 0xC0) { cp &= 0x1F; extra = 1; }
+    if (cp >= 0xF0) {
+      cp &= 0x07;
+      extra = 3;
+    } else if (cp >= 0xE0) {
+      cp &= 0x0F;
+      extra = 2;
+    } else if (cp >= 0xC0) {
+      cp &= 0x1F;
+      extra = 1;
+    }
     ++p;
     for (; extra > 0 && (*p & 0xC0) == 0x80; --extra, ++p) cp = (cp << 6) | (*p & 0x3F);
     out.push_back(cp);
@@ -184,14 +191,17 @@ class SdlBackend : public Backend {
     const int pitch = Screen().Width() * 4;
     rects_.clear();
     for (const Rect& r : changed) {
-      const std::uint32_t* from = pixels.data() + static_cast<std::size_t>(r.y) * Screen().Width() + r.x;
-      auto* to = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(r.y) * surface->pitch +
+      const std::uint32_t* from =
+          pixels.data() + static_cast<std::size_t>(r.y) * Screen().Width() + r.x;
+      auto* to = static_cast<std::uint8_t*>(surface->pixels) +
+                 static_cast<std::ptrdiff_t>(r.y) * surface->pitch +
                  static_cast<std::ptrdiff_t>(r.x) * surface->format->BytesPerPixel;
       SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, from, pitch, surface->format->format, to,
                         surface->pitch);
       rects_.push_back({r.x, r.y, r.w, r.h});
     }
-    if (SDL_UpdateWindowSurfaceRects(window_.get(), rects_.data(), static_cast<int>(rects_.size())) != 0) {
+    if (SDL_UpdateWindowSurfaceRects(window_.get(), rects_.data(),
+                                     static_cast<int>(rects_.size())) != 0) {
       Screen().PresentWhole();
     }
   }
@@ -216,9 +226,7 @@ class SdlBackend : public Backend {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
-        case SDL_QUIT:
-          input_.RequestClose();
-          break;
+        case SDL_QUIT: input_.RequestClose(); break;
         case SDL_WINDOWEVENT:
           // The screen lost the window's pixels, or shows it again after it
           // was hidden: present it whole.
@@ -226,11 +234,8 @@ class SdlBackend : public Backend {
             case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_SHOWN:
             case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
-              Screen().PresentWhole();
-              break;
-            default:
-              break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED: Screen().PresentWhole(); break;
+            default: break;
           }
           break;
         case SDL_KEYDOWN: {
@@ -244,9 +249,7 @@ class SdlBackend : public Backend {
             if (cp >= 32 && cp != 127) input_.Type(cp);
           }
           break;
-        case SDL_MOUSEMOTION:
-          input_.Move(e.motion.x, e.motion.y);
-          break;
+        case SDL_MOUSEMOTION: input_.Move(e.motion.x, e.motion.y); break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
           const int b = ButtonNumber(e.button.button);
@@ -254,8 +257,7 @@ class SdlBackend : public Backend {
           input_.Button(b, e.type == SDL_MOUSEBUTTONDOWN);
           break;
         }
-        default:
-          break;
+        default: break;
       }
     }
   }

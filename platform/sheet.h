@@ -27,8 +27,8 @@ class Sheet : public std::enable_shared_from_this<Sheet> {
   // A pixel is opaque when its alpha is at least one half, or, in an image
   // without alpha, when its colour is not `mask` (0xRRGGBB). Null when a size
   // is 0 or below or the image holds fewer than `glyphs` cells.
-  static std::shared_ptr<const Sheet> Cut(const PixelMap& image, int glyph_width,
-                                          int glyph_height, int glyphs, std::uint32_t mask);
+  static std::shared_ptr<const Sheet> Cut(const PixelMap& image, int glyph_width, int glyph_height,
+                                          int glyphs, std::uint32_t mask);
 
   // A glyph's width in sheet pixels.
   int GlyphWidth() const { return glyph_width_; }

@@ -49,8 +49,7 @@ X11Keyboard::~X11Keyboard() = default;
 std::unique_ptr<X11Keyboard> X11Keyboard::Attach(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) ||
-      info.subsystem != SDL_SYSWM_X11) {
+  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
     return nullptr;
   }
   Display* sdl_display = info.info.x11.display;
@@ -96,17 +95,14 @@ void X11Keyboard::Drain(InputState& input) {
         }
         break;
       }
-      case KeyRelease:
-        down_[e.xkey.keycode & 0xFF] = false;
-        break;
+      case KeyRelease: down_[e.xkey.keycode & 0xFF] = false; break;
       case FocusIn:
       case FocusOut:
         // A key let go while the window had no focus sent its release
         // elsewhere; its next press is a new one.
         down_.fill(false);
         break;
-      default:
-        break;
+      default: break;
     }
   }
 }

@@ -15,7 +15,8 @@ struct PromptState {
   // What PromptInput accepts: printable 7-bit characters except the space,
   // '"', '-', '=' and '~'.
   text PromptCharacters =
-      u"qazwsxedcrfvtgbyhnujmikolpQAZWSXEDCRFVTGBYHNUJMIKOLP1234567890!@#$%^&*()_+|\\[];',./{}:<>?`";
+      u"qazwsxedcrfvtgbyhnujmikolpQAZWSXEDCRFVTGBYHNUJMIKOLP1234567890!@#$%^&*()_+|\\[];',./"
+      u"{}:<>?`";
   // The text of the running prompt; after it returns, the last text typed.
   text PromptText;
 };

@@ -23,8 +23,8 @@ void Column(console::tilemap& grid, std::int32_t col, std::int64_t top, std::int
     grid.SetTile(col, static_cast<std::int32_t>(row), glyph, fg, bg, 0);
 }
 
-std::shared_ptr<gadget> Make(std::int32_t kind, const text& title, std::int32_t x,
-                             std::int32_t y, std::int32_t w, std::int32_t h,
+std::shared_ptr<gadget> Make(std::int32_t kind, const text& title, std::int32_t x, std::int32_t y,
+                             std::int32_t w, std::int32_t h,
                              const std::shared_ptr<gadget>& parent) {
   auto g = std::make_shared<gadget>();
   g->kind = kind;
@@ -102,8 +102,8 @@ void gadget::DrawWindowTitle(console::tilemap& grid, std::int32_t a, std::int32_
     const std::int64_t from = std::max<std::int64_t>(std::int64_t{a} + 1, 0);
     const std::int64_t to = std::min<std::int64_t>(std::int64_t{a} + w - 2, grid.tmapw - 1);
     if (from <= to) {
-      grid.SetTiles(static_cast<std::int32_t>(from), b, static_cast<std::int32_t>(to - from + 1),
-                    1, 0, bordercolor, bordercolor, 0);
+      grid.SetTiles(static_cast<std::int32_t>(from), b, static_cast<std::int32_t>(to - from + 1), 1,
+                    0, bordercolor, bordercolor, 0);
     }
   }
   if (w > 4) {

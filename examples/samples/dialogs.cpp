@@ -15,10 +15,11 @@ class Dialogs : public Sample {
     auto& screen = platform::Get();
     if (screen.KeyHits('P') > 0) {
       const std::vector<display::text> buttons = {u"Left", u"Middle", u"Right"};
-      const std::int32_t k = widgets::gadget::popup(
-          u"gadget::popup", u"Arrow keys, Tab or A/D choose a button; Enter takes it, Escape "
-                            u"takes the last one.",
-          buttons);
+      const std::int32_t k =
+          widgets::gadget::popup(u"gadget::popup",
+                                 u"Arrow keys, Tab or A/D choose a button; Enter takes it, Escape "
+                                 u"takes the last one.",
+                                 buttons);
       answer_ = u"popup returned " + display::DecText(k);
     } else if (screen.KeyHits('Y') > 0) {
       const std::int32_t k = widgets::ConfirmYesNo(u"ConfirmYesNo", u"Is this a question?");
@@ -31,9 +32,10 @@ class Dialogs : public Sample {
       answer_ = u"PromptInput returned '" + typed + u"'";
     }
     auto area = NewArea(u"Dialogs: popup, ConfirmYesNo, MessageOk, PromptInput");
-    area->DrawLabel(u"P: a pop-up with three buttons\xFFY: Yes or No\xFFO: a message box\xFF"
-                    u"T: a text prompt",
-                    2, 2, 50, 6);
+    area->DrawLabel(
+        u"P: a pop-up with three buttons\xFFY: Yes or No\xFFO: a message box\xFF"
+        u"T: a text prompt",
+        2, 2, 50, 6);
     area->InsertString(2, 8, u"Last answer: " + answer_, Accent, Paper, console::PlainText,
                        console::NoForce, console::NoLineBreaks);
     DrawArea(*area);

@@ -17,8 +17,8 @@ class FloodFill : public Sample {
 
   void Start() override {
     area_ = NewArea(u"Flood fill: FloodFill and the mouse");
-    area_->InsertString(2, 2, u"Left click: EightWay fill.  Right click: FourWay with", Ink,
-                        Paper, console::PlainText, console::NoForce, console::NoLineBreaks);
+    area_->InsertString(2, 2, u"Left click: EightWay fill.  Right click: FourWay with", Ink, Paper,
+                        console::PlainText, console::NoForce, console::NoLineBreaks);
     area_->InsertString(2, 3, u"PaintBorder.  Space: new walls.", Ink, Paper, console::PlainText,
                         console::NoForce, console::NoLineBreaks);
     NewMap();
@@ -33,11 +33,11 @@ class FloodFill : public Sample {
       const auto colour = static_cast<std::uint8_t>(platform::Rand(40, 51));
       // The map is compared and painted in place.
       if (display::MouseLeftReleased != 0) {
-        map_->FloodFill(*map_, x, y, 0, colour, colour, console::EightWay,
-                        console::RegionOnly, console::NoForce);
+        map_->FloodFill(*map_, x, y, 0, colour, colour, console::EightWay, console::RegionOnly,
+                        console::NoForce);
       } else if (display::MouseRightReleased != 0) {
-        map_->FloodFill(*map_, x, y, 0, colour, colour, console::FourWay,
-                        console::PaintBorder, console::NoForce);
+        map_->FloodFill(*map_, x, y, 0, colour, colour, console::FourWay, console::PaintBorder,
+                        console::NoForce);
       }
     }
     DrawArea(*area_);
@@ -52,8 +52,8 @@ class FloodFill : public Sample {
     for (int i = 0; i < 70; ++i) {
       const bool across = platform::Rand(0, 1) == 0;
       map_->SetTiles(platform::Rand(0, MapW - 1), platform::Rand(0, MapH - 1),
-                     across ? platform::Rand(3, 14) : 1, across ? 1 : platform::Rand(3, 10), 0,
-                     22, 22, console::NoForce);
+                     across ? platform::Rand(3, 14) : 1, across ? 1 : platform::Rand(3, 10), 0, 22,
+                     22, console::NoForce);
     }
   }
 

@@ -38,13 +38,13 @@ class GridFile : public Sample {
     a.InsertString(2, 6, u"The grid saved:", Ink, Paper, console::PlainText, console::NoForce,
                    console::NoLineBreaks);
     a.InsertMapImage(*picture, 2, 7, console::NoForce);
-    a.InsertString(28, 6, u"The grid read back:", Ink, Paper, console::PlainText,
-                   console::NoForce, console::NoLineBreaks);
+    a.InsertString(28, 6, u"The grid read back:", Ink, Paper, console::PlainText, console::NoForce,
+                   console::NoLineBreaks);
     if (back) {
       a.InsertMapImage(*back, 28, 7, console::NoForce);
     } else {
-      a.InsertString(28, 7, u"could not be read", Red, Paper, console::PlainText,
-                     console::NoForce, console::NoLineBreaks);
+      a.InsertString(28, 7, u"could not be read", Red, Paper, console::PlainText, console::NoForce,
+                     console::NoLineBreaks);
     }
   }
 

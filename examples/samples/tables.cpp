@@ -19,8 +19,8 @@ class Tables : public Sample {
     a.InsertColorTable(34, 4);
     a.InsertString(2, 22, u"The last cell of each table holds 255, which", Ink, Paper,
                    console::PlainText, console::NoForce, console::NoLineBreaks);
-    a.InsertString(2, 23, u"a write without Force keeps as it was.", Ink, Paper,
-                   console::PlainText, console::NoForce, console::NoLineBreaks);
+    a.InsertString(2, 23, u"a write without Force keeps as it was.", Ink, Paper, console::PlainText,
+                   console::NoForce, console::NoLineBreaks);
     // Brightness picks a readable ink for a colour.
     for (int k = 0; k < 16; ++k) {
       const auto colour = static_cast<std::uint8_t>(k * 16 + 10);

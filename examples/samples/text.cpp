@@ -15,8 +15,8 @@ class Text : public Sample {
   void Start() override {
     area_ = NewArea(u"Text: InsertString");
     auto& a = *area_;
-    a.InsertString(2, 2, u"One glyph per character, from a cell rightwards.", Ink, Paper,
-                   PlainText, NoForce, NoLineBreaks);
+    a.InsertString(2, 2, u"One glyph per character, from a cell rightwards.", Ink, Paper, PlainText,
+                   NoForce, NoLineBreaks);
     // With ColorCodes, "@n@" switches the foreground to colour n and "@@"
     // back to the call's own.
     a.InsertString(2, 4, u"Colour codes: @14@yellow@@, @41@red@@, @28@green@@ and back.", Ink,
@@ -35,9 +35,10 @@ class Text : public Sample {
     // Text is never wrapped: the first glyph outside the grid ends it.
     a.InsertString(AreaW - 20, 13, u"This text runs off the right edge", Ink, Paper, PlainText,
                    NoForce, NoLineBreaks);
-    a.InsertString(2, 15, u"Numbers: " + display::DecText(1024) + u" = $" +
-                              display::RightText(display::HexText(1024), 3) + u" = %" +
-                              display::RightText(display::BinText(1024), 11),
+    a.InsertString(2, 15,
+                   u"Numbers: " + display::DecText(1024) + u" = $" +
+                       display::RightText(display::HexText(1024), 3) + u" = %" +
+                       display::RightText(display::BinText(1024), 11),
                    Ink, Paper, PlainText, NoForce, NoLineBreaks);
   }
 

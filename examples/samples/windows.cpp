@@ -38,8 +38,7 @@ class Windows : public Sample {
     a.DrawWindow(u"Word wrap at width 12", 2, 16, 26, 14);
     a.DrawLabel(Story, 3, 17, 12, 12);
     a.DrawWindow(u"Width 20, line breaks", 30, 16, 26, 14);
-    a.DrawLabel(u"First row\xFFSecond row, which is longer and wraps\xFFThird", 31, 17, 20,
-                12);
+    a.DrawLabel(u"First row\xFFSecond row, which is longer and wraps\xFFThird", 31, 17, 20, 12);
     DrawArea(a);
   }
 

@@ -15,8 +15,9 @@ inline constexpr int kConsoleCells = 36;
 inline void PaintFrame(console::tilemap& grid, long n) {
   for (int y = 0; y < grid.tmaph; ++y)
     for (int x = 0; x < grid.tmapw; ++x)
-      grid.SetTile(x, y, static_cast<std::uint8_t>(x + y + n), static_cast<std::uint8_t>(x * 7L + n),
-                   static_cast<std::uint8_t>(y * 5L + n + 1), 1);
+      grid.SetTile(x, y, static_cast<std::uint8_t>(x + y + n),
+                   static_cast<std::uint8_t>(x * 7L + n), static_cast<std::uint8_t>(y * 5L + n + 1),
+                   1);
 }
 
 }  // namespace bench

@@ -58,8 +58,8 @@ void PerFrame(benchmark::State& state, F frame) {
   for (int i = 0; i < 3; ++i) frame();  // storage that is kept grows here
   const long long before = allocations;
   for (auto _ : state) frame();
-  state.counters["allocs"] =
-      benchmark::Counter(static_cast<double>(allocations - before), benchmark::Counter::kAvgIterations);
+  state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations - before),
+                                                benchmark::Counter::kAvgIterations);
   platform::Install(nullptr);
 }
 

@@ -48,8 +48,8 @@ int main(int argc, char** argv) {
     display::OpenConsole(display::FromBytes(argv[1]), u"consumer");
 
     constexpr int back = 22, ink = 14, spark = 41;  // colours far apart
-    const int cell = display::GlyphWidth * display::GlyphHeight * display::ConsoleScale *
-                     display::ConsoleScale;
+    const int cell =
+        display::GlyphWidth * display::GlyphHeight * display::ConsoleScale * display::ConsoleScale;
     auto grid = console::tilemap::Create(12, 4);
     grid->Fill(0, back, back, console::NoForce);
     grid->InsertString(1, 1, u"@14@H@@i", 0, back, console::ColorCodes, console::NoForce,

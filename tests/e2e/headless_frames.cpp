@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
       // Frame 1 chooses no tip of its own, so the one written here shows.
       game::FrameCount = 1;
       game::FrameGrid->InsertString(2, 0, game::TipList[tip], 29, 9, console::PlainText,
-                                           console::NoForce, console::LineBreaks);
+                                    console::NoForce, console::LineBreaks);
       game::RunFrame();
       screen.SaveScreenshot((out / ("tip" + std::to_string(tip) + ".png")).string());
     }

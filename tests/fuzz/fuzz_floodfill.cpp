@@ -39,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto glyph = in.ConsumeIntegral<std::uint8_t>();
   const auto fg = in.ConsumeIntegral<std::uint8_t>();
   const auto bg = in.ConsumeIntegral<std::uint8_t>();
-  const std::int32_t diagonal = in.ConsumeBool() ? in.ConsumeIntegral<std::int32_t>()
-                                                 : in.ConsumeIntegralInRange(-1, 2);
+  const std::int32_t diagonal =
+      in.ConsumeBool() ? in.ConsumeIntegral<std::int32_t>() : in.ConsumeIntegralInRange(-1, 2);
   const auto paintall = in.ConsumeIntegralInRange<std::int32_t>(-1, 1);
   const auto force = in.ConsumeIntegralInRange<std::int32_t>(-1, 1);
 

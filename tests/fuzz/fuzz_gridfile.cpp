@@ -27,8 +27,8 @@ class OneWayBuffer : public std::streambuf {
 void CheckGrid(const std::shared_ptr<console::tilemap>& grid) {
   if (!grid) return;
   fuzz::Check(grid->tmapw > 0 && grid->tmaph > 0);
-  fuzz::Check(grid->tmap.size() == static_cast<std::size_t>(grid->tmapw) *
-                                       static_cast<std::size_t>(grid->tmaph) * 3);
+  fuzz::Check(grid->tmap.size() ==
+              static_cast<std::size_t>(grid->tmapw) * static_cast<std::size_t>(grid->tmaph) * 3);
   fuzz::Check(grid->drawtime == 0 && grid->transparentcolor == 9 && grid->tplist.empty());
 
   std::stringstream round_trip;
@@ -44,7 +44,8 @@ struct Outcome {
   std::shared_ptr<console::tilemap> grid;
   bool stream_error = false;
   bool SameAs(const Outcome& o) const {
-    return stream_error == o.stream_error && !grid == !o.grid && (!grid || grid->tmap == o.grid->tmap);
+    return stream_error == o.stream_error && !grid == !o.grid &&
+           (!grid || grid->tmap == o.grid->tmap);
   }
 };
 

@@ -10,8 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto image = platform::DecodePng(data, size);
   if (image) {
     fuzz::Check(image->width > 0 && image->height > 0);
-    fuzz::Check(image->argb.size() == static_cast<std::size_t>(image->width) *
-                                          static_cast<std::size_t>(image->height));
+    fuzz::Check(image->argb.size() ==
+                static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height));
     if (!image->has_alpha) {
       for (const std::uint32_t p : image->argb) fuzz::Check((p >> 24) == 0xFF);
     }

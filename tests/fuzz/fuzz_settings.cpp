@@ -33,8 +33,7 @@ void ResetSettings() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const display::text path =
-      display::FromBytes(fuzz::Scratch().Write("graphics.txt", data, size));
+  const display::text path = display::FromBytes(fuzz::Scratch().Write("graphics.txt", data, size));
   try {
     display::ReadDisplaySettings(path);
     fuzz::Check(display::SettingsLoaded == 1);

@@ -3,7 +3,6 @@
 // the code under test only reads from files.
 #pragma once
 
-
 #include <cstdint>
 #include <cstdlib>
 #include <memory>

@@ -22,9 +22,7 @@ display::text Line(const std::uint8_t* data, std::size_t size) {
   return line;
 }
 
-bool Trimmed(const display::text& s) {
-  return s.empty() || (s.front() > u' ' && s.back() > u' ');
-}
+bool Trimmed(const display::text& s) { return s.empty() || (s.front() > u' ' && s.back() > u' '); }
 
 }  // namespace
 

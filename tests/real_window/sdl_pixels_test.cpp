@@ -97,7 +97,8 @@ TEST(SdlPixels, RealWindowMatchesHeadlessRendering) {
 
   // The second frame is presented in pieces, not whole.
   ASSERT_FALSE(second_presented.empty());
-  for (const auto& r : second_presented) EXPECT_LT(r.w * r.h, display::WindowWidth * display::WindowHeight / 4);
+  for (const auto& r : second_presented)
+    EXPECT_LT(r.w * r.h, display::WindowWidth * display::WindowHeight / 4);
   for (int frame = 0; frame < 2; ++frame) {
     SCOPED_TRACE(frame);
     ASSERT_EQ(real[frame].size(), headless[frame].size());

@@ -33,9 +33,9 @@
 #include "game/screen.h"
 #include "platform/headless_backend.h"
 #include "platform/pixelmap.h"
-#include "tests/scratch_dir.h"
 #include "platform/platform.h"
 #include "platform/random.h"
+#include "tests/scratch_dir.h"
 
 namespace {
 
@@ -89,7 +89,9 @@ class Soak {
     screen_.MoveMouse(cx * cell + Pick(0, cell - 1), cy * cell + Pick(0, cell - 1));
   }
 
-  void PointAtBoard(int bx, int by) { PointAtWindowCell(bx + game::BoardLeft, by + game::BoardTop); }
+  void PointAtBoard(int bx, int by) {
+    PointAtWindowCell(bx + game::BoardLeft, by + game::BoardTop);
+  }
 
   // Mostly a covered cell without a mine, so that rounds get won too.
   void PointAtUsefulCell() {
@@ -111,7 +113,9 @@ class Soak {
     switch (Pick(0, 4)) {
       case 0: PointAtWindowCell(Pick(0, size - 1), Pick(0, game::BoardTop - 1)); break;
       case 1: PointAtWindowCell(Pick(0, game::BoardLeft - 1), Pick(0, size - 1)); break;
-      case 2: PointAtWindowCell(Pick(game::BoardLeft + game::BoardSize, size - 1), Pick(0, size - 1)); break;
+      case 2:
+        PointAtWindowCell(Pick(game::BoardLeft + game::BoardSize, size - 1), Pick(0, size - 1));
+        break;
       case 3: PointAtWindowCell(Pick(0, size - 1), game::BoardTop + game::BoardSize); break;
       default: screen_.MoveMouse(Pick(-5000, 5000), Pick(-5000, -1)); break;
     }
@@ -141,7 +145,7 @@ class Soak {
     screen_.on_flip = nullptr;
     if (ok && game::MineCount != expected) {
       return Fail("M " + std::to_string(typed), "mine count " + std::to_string(game::MineCount) +
-                                                   ", expected " + std::to_string(expected));
+                                                    ", expected " + std::to_string(expected));
     }
     return ok;
   }
@@ -207,8 +211,8 @@ class Soak {
         for (int i = -1; i <= 1; ++i)
           for (int j = -1; j <= 1; ++j) {
             const int nx = x + i, ny = y + j;
-            n += (i || j) && nx >= 0 && ny >= 0 && nx < game::BoardSize &&
-                 ny < game::BoardSize && IsMine(nx, ny);
+            n += (i || j) && nx >= 0 && ny >= 0 && nx < game::BoardSize && ny < game::BoardSize &&
+                 IsMine(nx, ny);
           }
         const int want = n == 0 ? game::EmptyGlyph : '0' + n;
         if (Glyph(*game::BoardGrid, x, y) != want) {

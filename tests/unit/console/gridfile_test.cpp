@@ -319,7 +319,8 @@ TEST_F(GridFileTest, FileTooShortForItsSizeIsTheStreamError) {
       {"run-length header alone", Header("QLTR", 36, 36, board->GetChecksum())},
       {"36 x 36 cut 10 bytes into its runs", board_file.substr(0, 16 + 10)},
       {"raw header alone", Header("QLTM", 36, 36, board->GetChecksum())},
-      {"a million cells, 2 KB of runs", Header("QLTR", 1000, 1000, 0) + std::string(2048, '\xff') + "EOF"},
+      {"a million cells, 2 KB of runs",
+       Header("QLTR", 1000, 1000, 0) + std::string(2048, '\xff') + "EOF"},
       {"runs that could cover the cells, no room for the trailer",
        Header("QLTR", 1, 256, 0) + std::string(6, '\xff') + "EO"},
   };

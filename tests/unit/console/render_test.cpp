@@ -59,9 +59,8 @@ TEST_F(RenderTest, RegionIsClampedIntoTheGrid) {
     int first_x, first_y, shown_w, shown_h;
   };
   const Case cases[] = {
-      {30, 0, 10, 1, 22, 0, 10, 1},   {0, 0, 50, 1, 0, 0, 32, 1},
-      {-5, -5, 4, 3, 0, 0, 4, 3},     {31, 31, -1, -1, 0, 0, 32, 32},
-      {5, 40, 3, 2, 5, 30, 3, 2},     {0, 0, -3, 2, 0, 0, 0, 0},
+      {30, 0, 10, 1, 22, 0, 10, 1},   {0, 0, 50, 1, 0, 0, 32, 1}, {-5, -5, 4, 3, 0, 0, 4, 3},
+      {31, 31, -1, -1, 0, 0, 32, 32}, {5, 40, 3, 2, 5, 30, 3, 2}, {0, 0, -3, 2, 0, 0, 0, 0},
       {0, 0, 0, -1, 0, 0, 0, 0},
   };
   // Column x shows colour 10 + x on top, row y colour 100 + y below.
@@ -106,8 +105,7 @@ TEST_F(RenderTest, KeptAndTransparentColoursLetEarlierDrawingShow) {
   patch->Draw(2, 1, 0, 0, -1, -1);
 
   const std::vector<std::pair<int, int>> expect = {
-      {3, 3}, {15, 3}, {3, 3},
-      {3, 3}, {20, 21}, {3, 22},
+      {3, 3}, {15, 3}, {3, 3}, {3, 3}, {20, 21}, {3, 22},
   };
   for (int k = 0; k < 6; ++k) {
     SCOPED_TRACE(k);
@@ -223,8 +221,8 @@ TEST_F(ParticleTest, OnlyParticlesInsideTheDrawnRegionAreStampedAndUpdated) {
       {2.0f, 1, 2, 5, 0, 1},    {6.99f, 0, 2, 5, 4, 0},   {7.0f, 0, 2, 5, -1, 0},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + " sx " +
-                 std::to_string(c.sx) + " w " + std::to_string(c.w));
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + " sx " + std::to_string(c.sx) +
+                 " w " + std::to_string(c.w));
     m = Blank(32, 2);
     auto p = m->AddParticle(c.x, c.y, 0.25f, 0, 0, 5, 1, 7, 8);
     Redraw(*m, c.sx, 0, c.w, -1);

@@ -17,9 +17,9 @@ namespace {
 class DisplayMouse : public testing::Test {
  protected:
   DisplayMouse() : backend_(test_support::UseHeadless(36, 36, 8, 8, 2)) {
-    for (std::int32_t* g : {&MouseCellX, &MouseCellY, &MouseLeftDown, &MouseRightDown,
-                            &MouseMiddleDown, &MouseLeftReleased, &MouseRightReleased,
-                            &MouseMiddleReleased}) {
+    for (std::int32_t* g :
+         {&MouseCellX, &MouseCellY, &MouseLeftDown, &MouseRightDown, &MouseMiddleDown,
+          &MouseLeftReleased, &MouseRightReleased, &MouseMiddleReleased}) {
       *g = 0;
     }
   }
@@ -36,8 +36,12 @@ class DisplayMouse : public testing::Test {
 TEST_F(DisplayMouse, PixelsBecomeCellsTruncatingTowardZero) {
   using P = std::pair<int, int>;
   const std::vector<std::pair<P, P>> cases = {
-      {{0, 0}, {0, 0}},     {{15, 15}, {0, 0}},   {{16, 0}, {1, 0}},
-      {{35, 20}, {2, 1}},   {{-1, -15}, {0, 0}},  {{-16, -17}, {-1, -1}},
+      {{0, 0}, {0, 0}},
+      {{15, 15}, {0, 0}},
+      {{16, 0}, {1, 0}},
+      {{35, 20}, {2, 1}},
+      {{-1, -15}, {0, 0}},
+      {{-16, -17}, {-1, -1}},
       {{36 * 16, 40 * 16}, {36, 40}},  // right of and below the window: not clamped
   };
   for (const auto& [pixel, cell] : cases) {
@@ -172,7 +176,7 @@ TEST_F(DisplayMouse, InCellsTestsTheHalfOpenRectangle) {
     int x, y, w, h, want;
   };
   const std::vector<Case> cases = {
-      {2, 1, 1, 1, 1}, {0, 0, 3, 2, 1},  {0, 0, 2, 2, 0}, {0, 0, 3, 1, 0},
+      {2, 1, 1, 1, 1}, {0, 0, 3, 2, 1},  {0, 0, 2, 2, 0},  {0, 0, 3, 1, 0},
       {2, 1, 0, 1, 0}, {2, 1, 1, -1, 0}, {3, 1, -5, 5, 0}, {0, 0, 1, 1, 0},
   };
   for (const auto& c : cases) {

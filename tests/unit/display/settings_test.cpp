@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "display/settings.h"
-#include "tests/unit/support/display_test_support.h"
 #include "platform/pixelmap.h"
+#include "tests/unit/support/display_test_support.h"
 #include "tests/unit/support/support.h"
 
 namespace display {
@@ -113,12 +113,12 @@ TEST_F(DisplaySettings, OverlongLinesAndKeywordsKeepTheMessageShort) {
 
   const std::string k80(80, 'k');
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"width 40\n" + longest + "x\nwidth 41",
-       "Line 2 of P is longer than 65535 characters"},
+      {"width 40\n" + longest + "x\nwidth 41", "Line 2 of P is longer than 65535 characters"},
       {std::string(3 << 20, 'y'), "Line 1 of P is longer than 65535 characters"},
       {k80 + " 1", "Unrecognized keyword '" + k80 + "' on line 1 of P"},
       {k80 + "k 1", "Unrecognized keyword '" + k80 + "...' on line 1 of P"},
-      {std::string(60000, 'z'), "Unrecognized keyword '" + std::string(80, 'z') + "...' on line 1 of P"},
+      {std::string(60000, 'z'),
+       "Unrecognized keyword '" + std::string(80, 'z') + "...' on line 1 of P"},
   };
   for (const auto& [content, want] : cases) {
     SCOPED_TRACE(content.substr(0, 20));
@@ -142,9 +142,9 @@ TEST_F(DisplaySettings, UnterminatedQuoteWarnsAndReadingGoesOn) {
   EXPECT_EQ(ConsoleTitle, u"abc");
   EXPECT_EQ(ConsoleColumns, 50);
   ASSERT_EQ(backend_.Messages().size(), 1u);
-  EXPECT_NE(backend_.Messages()[0].find("Improperly teminated string on line 1 of " + path +
-                                        " ( abc )"),
-            std::string::npos);
+  EXPECT_NE(
+      backend_.Messages()[0].find("Improperly teminated string on line 1 of " + path + " ( abc )"),
+      std::string::npos);
 }
 
 TEST_F(DisplaySettings, MissingFileIsFatal) {
@@ -158,17 +158,15 @@ TEST_F(DisplaySettings, MissingFileIsFatal) {
 class DisplayOpenConsole : public DisplaySettings {
  protected:
   DisplayOpenConsole() {
-    const auto sheet = display_test::MakeImage(256, 256, [](int x, int y) {
-      return ((x + y) % 3 == 0) ? 0xFF000000u : 0xFFFFFFFFu;
-    });
+    const auto sheet = display_test::MakeImage(
+        256, 256, [](int x, int y) { return ((x + y) % 3 == 0) ? 0xFF000000u : 0xFFFFFFFFu; });
     EXPECT_TRUE(platform::SavePng(sheet, dir_.File("font_fg.png")));
     EXPECT_TRUE(platform::SavePng(sheet, dir_.File("font_bg.png")));
-    const auto colours = display_test::MakeImage(16, 16, [](int x, int y) {
-      return 0xFF000000u | static_cast<std::uint32_t>(y * 16 + x);
-    });
+    const auto colours = display_test::MakeImage(
+        16, 16, [](int x, int y) { return 0xFF000000u | static_cast<std::uint32_t>(y * 16 + x); });
     EXPECT_TRUE(platform::SavePng(colours, dir_.File("colours.png")));
-    paths_ = "tileset \"" + dir_.File("font.png") + "\"\npallet \"" + dir_.File("colours.png") +
-             "\"\n";
+    paths_ =
+        "tileset \"" + dir_.File("font.png") + "\"\npallet \"" + dir_.File("colours.png") + "\"\n";
     ResetSettings();
     InitConsole();
   }
@@ -225,8 +223,7 @@ TEST_F(DisplayOpenConsole, ImpossibleWindowSizeIsFatal) {
       {"width 0\n", "Invalid console width 0 in P"},
       {"height -2\n", "Invalid console height -2 in P"},
       {"scale 0\n", "Invalid console scale 0 in P"},
-      {"width 100000\nscale 100000\n",
-       "Failed to open a window of 160000000000 x 51200000 pixels"},
+      {"width 100000\nscale 100000\n", "Failed to open a window of 160000000000 x 51200000 pixels"},
   };
   for (const auto& [extra, want] : cases) {
     SCOPED_TRACE(extra);

@@ -16,17 +16,15 @@ TEST(DisplayStrings, MidTextCutsAtBothEnds) {
     text want;
   };
   const std::vector<Case> cases = {
-      {2, 5, u"bc"}, {4, 1, u""},  {0, 2, u"a"},   {2, -1, u"bc"}, {1, 0, u""},
-      {-1, 3, u"a"}, {-2, 2, u""}, {3, 1, u"c"},   {1, 99, u"abc"}, {3, -1, u"c"},
-      {4, -1, u""},
+      {2, 5, u"bc"}, {4, 1, u""},  {0, 2, u"a"},    {2, -1, u"bc"}, {1, 0, u""},  {-1, 3, u"a"},
+      {-2, 2, u""},  {3, 1, u"c"}, {1, 99, u"abc"}, {3, -1, u"c"},  {4, -1, u""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "pos " << c.pos << " count " << c.count);
     EXPECT_EQ(MidText(u"abc", c.pos, c.count), c.want);
   }
   EXPECT_EQ(MidText(u"", 1, 1), u"");
-  EXPECT_EQ(MidText(u"abc", std::numeric_limits<int>::min(), std::numeric_limits<int>::max()),
-            u"");
+  EXPECT_EQ(MidText(u"abc", std::numeric_limits<int>::min(), std::numeric_limits<int>::max()), u"");
 }
 
 TEST(DisplayStrings, FindTextPositionsAreOneBased) {
@@ -35,10 +33,10 @@ TEST(DisplayStrings, FindTextPositionsAreOneBased) {
     int start, want;
   };
   const std::vector<Case> cases = {
-      {u"a//b", u"//", 1, 2}, {u"abc", u"x", 1, 0},   {u"abc", u"", 2, 2},
-      {u"abc", u"", 4, 4},    {u"abc", u"", 5, 0},    {u"abc", u"", -3, 1},
+      {u"a//b", u"//", 1, 2},   {u"abc", u"x", 1, 0},     {u"abc", u"", 2, 2},
+      {u"abc", u"", 4, 4},      {u"abc", u"", 5, 0},      {u"abc", u"", -3, 1},
       {u"abcabc", u"bc", 3, 5}, {u"abcabc", u"bc", 2, 2}, {u"abc", u"a", -5, 1},
-      {u"abc", u"abcd", 1, 0}, {u"abc", u"c", 4, 0},  {u"", u"", 1, 1},
+      {u"abc", u"abcd", 1, 0},  {u"abc", u"c", 4, 0},     {u"", u"", 1, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(ToBytes(c.s + u" / " + c.sub) + " from " + std::to_string(c.start));
@@ -123,11 +121,10 @@ TEST(DisplayStrings, TextToIntReadsAsFarAsDigitsGo) {
     std::int32_t want;
   };
   const std::vector<Case> cases = {
-      {u"40", 40},         {u"  -12", -12},   {u"\t+7", 7},      {u"$20", 32},
-      {u"$ff", 255},       {u"$FfZ", 255},    {u"$FFFFFFFF", -1}, {u"%101", 5},
-      {u"%102", 2},        {u"4O", 4},        {u"x", 0},          {u"", 0},
-      {u"-", 0},           {u"$", 0},         {u"%2", 0},         {u"- 5", 0},
-      {u"4294967297", 1},  {u"-$10", -16},    {u"12 34", 12},
+      {u"40", 40},    {u"  -12", -12},    {u"\t+7", 7},   {u"$20", 32},   {u"$ff", 255},
+      {u"$FfZ", 255}, {u"$FFFFFFFF", -1}, {u"%101", 5},   {u"%102", 2},   {u"4O", 4},
+      {u"x", 0},      {u"", 0},           {u"-", 0},      {u"$", 0},      {u"%2", 0},
+      {u"- 5", 0},    {u"4294967297", 1}, {u"-$10", -16}, {u"12 34", 12},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(ToBytes(c.s));

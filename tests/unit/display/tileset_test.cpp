@@ -9,8 +9,8 @@
 
 #include "display/settings.h"
 #include "display/tileset.h"
-#include "tests/unit/support/display_test_support.h"
 #include "platform/pixelmap.h"
+#include "tests/unit/support/display_test_support.h"
 #include "tests/unit/support/support.h"
 
 namespace display {
@@ -181,9 +181,8 @@ TEST_F(DisplayPalette, SmallImageLeavesTheRestAlone) {
 }
 
 TEST_F(DisplayPalette, TransparentPixelStillGivesItsColour) {
-  const auto image = display_test::MakeImage(2, 1, [](int x, int) {
-    return x == 0 ? 0x00123456u : 0x80ABCDEFu;
-  });
+  const auto image =
+      display_test::MakeImage(2, 1, [](int x, int) { return x == 0 ? 0x00123456u : 0x80ABCDEFu; });
   const std::string path = dir_.File("alpha.png");
   ASSERT_TRUE(display_test::WriteRgbaPng(path, image));
   LoadPalette(U(path));

@@ -45,9 +45,11 @@ TEST(DisplayTokenizer, SplitsKeywordAndArguments) {
       {u"x 1 // \"open", u"x", {u"1"}},
       {u"title \"a//b\" c // d", u"title", {u"a//b c // d"}},
       {u"     ", u"", {}},
-      {u"x 1,2,3,4,5,6,7,8,9,10", u"x",
+      {u"x 1,2,3,4,5,6,7,8,9,10",
+       u"x",
        {u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9", u"10"}},
-      {u"x 1,2,3,4,5,6,7,8,9,10,11", u"x",
+      {u"x 1,2,3,4,5,6,7,8,9,10,11",
+       u"x",
        {u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9", u"10"}},
   };
   for (const auto& c : cases) {

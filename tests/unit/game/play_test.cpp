@@ -125,8 +125,7 @@ TEST_F(GameTest, NewRoundPlacesMinesAndDigits) {
 TEST_F(GameTest, FirstFrameShowsTipCoveredBoardAndIdleClock) {
   Frame();
   EXPECT_GE(game::LastTip, 0);
-  EXPECT_EQ(RowText(*game::FrameGrid, 2, 0, 32),
-            game::TipList[game::LastTip].substr(0, 32));
+  EXPECT_EQ(RowText(*game::FrameGrid, 2, 0, 32), game::TipList[game::LastTip].substr(0, 32));
   EXPECT_EQ(RowText(*game::FrameGrid, 2, 2, 14), u"Time elapsed: ");
   EXPECT_EQ(ClockShown(), u"--m --s    ");
 }
@@ -287,9 +286,7 @@ TEST_F(GameTest, BannersBlinkFortyFramesOnAndFortyOff) {
   // Column 2 of row 1 holds the banner's "Y" while it shows, and the blank
   // padding of a tip's second line otherwise; the banner's background is
   // painted, the tip's is not.
-  const auto banner_bg = [&] {
-    return screen_->PixelAt(2 * cell, cell + cell - 1) != 0;
-  };
+  const auto banner_bg = [&] { return screen_->PixelAt(2 * cell, cell + cell - 1) != 0; };
   for (int i = 0; i < 200; ++i) {
     Frame();
     EXPECT_EQ(banner_bg(), game::FrameCount % 80 < 40) << game::FrameCount;
@@ -349,8 +346,7 @@ TEST(Guarded, EveryFaultEndsInOneLineAndMinusOne) {
        "No display available: x\n"},
       {"allocation", [] { throw std::bad_alloc(); }, -1, "Not enough memory to run the game\n"},
       {"several lines", [] { throw std::runtime_error("one\ntwo\n"); }, -1, "one two \n"},
-      {"not an exception class", [] { throw 42; }, -1,
-       "The game stopped on an unexpected fault\n"},
+      {"not an exception class", [] { throw 42; }, -1, "The game stopped on an unexpected fault\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -365,8 +361,8 @@ TEST(ClockText, MinutesAndSeconds) {
     std::int32_t ms;
     const char16_t* text;
   } cases[] = {
-      {-1, u"--m --s    "},       {0, u"--m --s    "},         {1, u"0m 0s    "},
-      {75500, u"1m 15s    "},     {3599999, u"59m 59s    "}, {3600000, u"60m 0s    "},
+      {-1, u"--m --s    "},     {0, u"--m --s    "},       {1, u"0m 0s    "},
+      {75500, u"1m 15s    "},   {3599999, u"59m 59s    "}, {3600000, u"60m 0s    "},
       {3723000, u"62m 3s    "},
   };
   display::text out;  // one buffer for all, as the frame reuses it
@@ -380,7 +376,7 @@ TEST(MineCountText, ClampedAndConverted) {
   const struct {
     const char16_t* typed;
     std::int32_t mines;
-  } cases[] = {{u"", 1},     {u"abc", 1},  {u"0", 1},    {u"5000", 1023},
+  } cases[] = {{u"", 1},      {u"abc", 1},  {u"0", 1},   {u"5000", 1023},
                {u"12ab", 12}, {u"$10", 16}, {u"%11", 3}, {u"+12", 12}};
   for (const auto& c : cases) EXPECT_EQ(game::MinesFromText(c.typed), c.mines);
 }
@@ -412,8 +408,8 @@ TEST_F(GameTest, MineKeyPromptsAndStartsRound) {
   const struct {
     const char16_t* typed;
     std::int32_t mines;
-  } cases[] = {{u"", 1}, {u"0", 1}, {u"5000", 1023}, {u"12ab", 12}, {u"$10", 16},
-               {u"%11", 3}, {u"+12", 12}, {u"-7", 7}, {u"1 0", 10}};
+  } cases[] = {{u"", 1},    {u"0", 1},    {u"5000", 1023}, {u"12ab", 12}, {u"$10", 16},
+               {u"%11", 3}, {u"+12", 12}, {u"-7", 7},      {u"1 0", 10}};
   for (const auto& c : cases) {
     PromptScript script(*screen_, c.typed);
     screen_->PressKey(game::MineKey, 'm');  // its character must not be typed
@@ -427,9 +423,15 @@ TEST_F(GameTest, MineKeyPromptsAndStartsRound) {
 TEST_F(GameTest, PromptBackspaceAndLostKeys) {
   screen_->on_flip = [step = 0](HeadlessBackend& s) mutable {
     switch (step++) {
-      case 0: s.TypeChar('9'); s.TypeChar('9'); break;  // one character per frame
+      case 0:
+        s.TypeChar('9');
+        s.TypeChar('9');
+        break;  // one character per frame
       case 2: s.PressKey(8, 8); break;
-      case 3: s.HitKey(game::RestartKey); s.HitKey(game::HelpKey); break;
+      case 3:
+        s.HitKey(game::RestartKey);
+        s.HitKey(game::HelpKey);
+        break;
       case 4: s.TypeChar('7'); break;
       case 5: s.PressKey(13, 13); break;
       default: break;
@@ -470,9 +472,19 @@ TEST_F(GameTest, ClicksMadeInThePromptDoNotReachTheNextRound) {
   screen_->on_flip = [step = 0, this](HeadlessBackend& s) mutable {
     switch (step++) {
       case 0: s.TypeChar('1'); break;
-      case 1: PointAt(3, 3); s.Tap(kLeft); s.Tap(kRight); break;
-      case 2: PointAt(6, 6); s.SetButton(kLeft, true); break;
-      case 4: s.SetButton(kLeft, false); s.Tap(kRight); break;
+      case 1:
+        PointAt(3, 3);
+        s.Tap(kLeft);
+        s.Tap(kRight);
+        break;
+      case 2:
+        PointAt(6, 6);
+        s.SetButton(kLeft, true);
+        break;
+      case 4:
+        s.SetButton(kLeft, false);
+        s.Tap(kRight);
+        break;
       case 5: s.PressKey(13, 13); break;
       default: break;
     }

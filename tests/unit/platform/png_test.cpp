@@ -11,8 +11,8 @@
 
 #include <zlib.h>
 
-#include "tests/unit/support/display_test_support.h"
 #include "platform/pixelmap.h"
+#include "tests/unit/support/display_test_support.h"
 
 namespace platform {
 namespace {
@@ -115,8 +115,8 @@ TEST(PngDecode, EveryColourTypeBecomesArgb) {
 
 TEST(PngDecode, AlphaFlagFollowsAlphaChannelOrTransparencyChunk) {
   const std::vector<std::pair<const char*, bool>> cases = {
-      {"basn6a08", true},  {"basn4a16", true},  {"tbbn3p08", true}, {"tbrn2c08", true},
-      {"tbbn0g04", true},  {"basn2c08", false}, {"basn0g08", false}, {"basn3p08", false},
+      {"basn6a08", true}, {"basn4a16", true},  {"tbbn3p08", true},  {"tbrn2c08", true},
+      {"tbbn0g04", true}, {"basn2c08", false}, {"basn0g08", false}, {"basn3p08", false},
   };
   for (const auto& [name, alpha] : cases) EXPECT_EQ(MustLoad(name).has_alpha, alpha) << name;
 }

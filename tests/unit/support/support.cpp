@@ -45,10 +45,10 @@ platform::HeadlessBackend& UseHeadless(int columns, int rows, int glyph_width, i
   display::ConsoleScale = scale;
   display::GlyphWidth = static_cast<std::uint8_t>(glyph_width);
   display::GlyphHeight = static_cast<std::uint8_t>(glyph_height);
-  display::TilesetFg =
-      backend.MakeSheet(SheetImage(glyph_width, glyph_height, true), glyph_width, glyph_height, 256);
-  display::TilesetBg = backend.MakeSheet(SheetImage(glyph_width, glyph_height, false),
-                                         glyph_width, glyph_height, 256);
+  display::TilesetFg = backend.MakeSheet(SheetImage(glyph_width, glyph_height, true), glyph_width,
+                                         glyph_height, 256);
+  display::TilesetBg = backend.MakeSheet(SheetImage(glyph_width, glyph_height, false), glyph_width,
+                                         glyph_height, 256);
   display::Palette.assign(768, 0);
   for (int n = 0; n < 256; ++n) {
     const std::uint32_t rgb = PaletteRgb(n);

@@ -26,7 +26,9 @@ constexpr int kFrameLimit = 300;
 
 // The colours of the foreground (upper half) and background (lower half) of
 // window cell (cx, cy), with the 8 × 8 glyphs the test console uses.
-std::uint32_t Top(const HeadlessBackend& b, int cx, int cy) { return b.PixelAt(cx * 8 + 3, cy * 8 + 1); }
+std::uint32_t Top(const HeadlessBackend& b, int cx, int cy) {
+  return b.PixelAt(cx * 8 + 3, cy * 8 + 1);
+}
 std::uint32_t Bottom(const HeadlessBackend& b, int cx, int cy) {
   return b.PixelAt(cx * 8 + 3, cy * 8 + 6);
 }
@@ -205,7 +207,8 @@ TEST_F(Dialog, PopupIsDrawnCentredWithMarkersFromTheSecondFrame) {
       check(top(5, 3) == black && bottom(5, 3) == black, "blank inside");
       check(Top(b, kX - 1, kY) == black && Top(b, kX + 38, kY) == black, "outside");
       for (int gx : {15, 16, 17, 19, 20})
-        check(top(gx, 6) == text && bottom(gx, 6) == PaletteRgb(22), "button " + std::to_string(gx));
+        check(top(gx, 6) == text && bottom(gx, 6) == PaletteRgb(22),
+              "button " + std::to_string(gx));
       check(top(18, 6) == black && top(14, 6) == black, "between buttons");
       check(top(15, 7) == black, "no marker on the first frame");
     }
@@ -229,7 +232,7 @@ TEST_F(Dialog, PopupTitleAndMessageFollowTheWindowRules) {
   } shot{};
   const auto snap = [&] {
     Script([&](int frame, HeadlessBackend& b) {
-      shot = {Top(b, kX + 35, kY),     Top(b, kX + 36, kY),     Bottom(b, kX + 1, kY),
+      shot = {Top(b, kX + 35, kY),    Top(b, kX + 36, kY),     Bottom(b, kX + 1, kY),
               Top(b, kX + 1, kY + 1), Top(b, kX + 36, kY + 1), Top(b, kX + 1, kY + 2)};
       if (frame == 1) b.HitKey(key::Escape);
     });
@@ -271,7 +274,8 @@ TEST_F(Dialog, PromptBackspaceAndRejectedCharacters) {
   const std::vector<Case> cases = {
       {"backspace on empty", {backspace, u"7", u"\r"}, u"7"},
       {"backspace removes last", {u"1", u"2", backspace, u"3", u"\r"}, u"13"},
-      {"outside the set", {u" ", u"-", u"=", u"~", u"\"", u"\u00e9", u"\u263a", u"\t", u"a", u"\r"},
+      {"outside the set",
+       {u" ", u"-", u"=", u"~", u"\"", u"\u00e9", u"\u263a", u"\t", u"a", u"\r"},
        u"a"},
       {"marks taken", {u"@", u"`", u"\\", u"?", u"\r"}, u"@`\\?"},
   };
@@ -314,9 +318,7 @@ TEST_F(Dialog, PromptIsCentredAtRowTwoAndKeepsItsPlaceWhileTheCursorBlinks) {
   Script([&](int frame, HeadlessBackend& b) {
     const std::uint32_t cursor = Top(b, 47, 2);
     switch (frame) {
-      case 1:
-        check(Top(b, 44, 2) == black, frame, "the first frame shows nothing");
-        break;
+      case 1: check(Top(b, 44, 2) == black, frame, "the first frame shows nothing"); break;
       case 2:
         check(Top(b, 44, 2) == prompt && Top(b, 46, 2) == prompt, frame, "prompt");
         check(Top(b, 43, 2) == black && Bottom(b, 44, 2) == black, frame, "prompt edges");
@@ -342,18 +344,11 @@ TEST_F(Dialog, PromptIsCentredAtRowTwoAndKeepsItsPlaceWhileTheCursorBlinks) {
       case 6:
       case 8:
       case 41:
-      case 82:
-        check(cursor == prompt, frame, "cursor on");
-        break;
+      case 82: check(cursor == prompt, frame, "cursor on"); break;
       case 42:
-      case 81:
-        check(cursor == black, frame, "cursor off");
-        break;
-      case 83:
-        b.TypeChar('\r');
-        break;
-      default:
-        break;
+      case 81: check(cursor == black, frame, "cursor off"); break;
+      case 83: b.TypeChar('\r'); break;
+      default: break;
     }
   });
   EXPECT_EQ(widgets::PromptInput(u"N: ", 10, 12), u"7");

@@ -191,7 +191,8 @@ TEST(GadgetLabel, WordWrap) {
     auto grid = tilemap::Create(40, 10);
     auto g = gadget::CreateLabel(c.text, 0, 0, c.w, c.h, nullptr);
     g->draw(*grid, 0, 0);
-    for (std::size_t r = 0; r < c.rows.size(); ++r) EXPECT_EQ(Row(*grid, static_cast<int>(r)), c.rows[r]) << r;
+    for (std::size_t r = 0; r < c.rows.size(); ++r)
+      EXPECT_EQ(Row(*grid, static_cast<int>(r)), c.rows[r]) << r;
     for (int r = static_cast<int>(c.rows.size()); r < 10; ++r) EXPECT_EQ(Row(*grid, r), "") << r;
     EXPECT_EQ(g->title, c.text);
   }
@@ -217,7 +218,8 @@ TEST(GadgetLabel, NoRowsWithoutPositiveHeight) {
       auto grid = Paper(20, 4);
       grid->DrawLabel(text, 0, 0, 10, h);
       for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 20; ++x) ASSERT_EQ(At(*grid, x, y), kPaper) << h << " " << x << "," << y;
+        for (int x = 0; x < 20; ++x)
+          ASSERT_EQ(At(*grid, x, y), kPaper) << h << " " << x << "," << y;
     }
   }
 }
