@@ -71,8 +71,9 @@ bool DecodeRgba(png_structp png, png_infop info, MemoryReader* src, PixelMap* ou
   // Of the ancillary chunks only tRNS changes the pixels we keep. The others
   // are skipped unread: libpng would otherwise allocate what some of them
   // (sPLT) claim to hold, up to 2 GB for an 89-byte file.
-  static constexpr png_byte kIgnored[] = "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0"
-                                         "sBIT\0sCAL\0sPLT\0sRGB\0tEXt\0tIME\0zTXt";
+  static constexpr png_byte kIgnored[] =
+      "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0"
+      "sBIT\0sCAL\0sPLT\0sRGB\0tEXt\0tIME\0zTXt";
   png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kIgnored, sizeof kIgnored / 5);
   png_read_info(png, info);
 
