@@ -43,10 +43,12 @@ def start_xvfb():
     """An Xvfb server on a display it picks itself.
 
     With -displayfd the server takes a free display number and writes it to
-    the pipe once it accepts connections, so two starters can't share one."""
+    the pipe once it accepts connections, so two starters can't share one.
+    With -noreset it does not reset when its last client leaves: a program
+    that connects while it resets is refused, and the tests start many."""
     global XVFB
     read_end, write_end = os.pipe()
-    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-noreset", "-screen", "0", "1280x1024x24",
                              "-nolisten", "tcp"], pass_fds=(write_end,),
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)

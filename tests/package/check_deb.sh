@@ -114,8 +114,9 @@ icon=$(sed -n 's/^Icon=//p' "$desktop")
 ok "Icon=$icon is in the package's hicolor icons"
 
 if [ -z "${DISPLAY:-}" ]; then
-  # The server picks a free display and writes its number once it is ready.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
+  # The server picks a free display and writes its number once it is ready;
+  # -noreset keeps it from refusing a client while it resets between clients.
+  Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
   kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb exited at start-up"
