@@ -123,9 +123,13 @@ def main():
               f"X server {r['x']:.4f} CPU s/s, {r['fps']:.1f} frames/s", flush=True)
     med = {k: statistics.median(r[k] for r in runs) for k in runs[0]}
     total = med['game'] + med['x']
+    # A program that is late for every frame never sleeps, so its frames are
+    # not counted; it has no figure per frame then.
+    per_frame = (f"{1000 * total / med['fps']:.2f} CPU ms per frame" if med['fps'] > 0
+                 else "frames not counted (no pacing sleeps seen)")
     print(f"median of {args.runs}: exec to first frame {med['first']:.0f} ms; program "
           f"{med['game']:.4f} + X server {med['x']:.4f} = {total:.4f} CPU s/s; "
-          f"{med['fps']:.1f} frames/s; {1000 * total / med['fps']:.2f} CPU ms per frame")
+          f"{med['fps']:.1f} frames/s; {per_frame}")
 
 
 if __name__ == "__main__":
