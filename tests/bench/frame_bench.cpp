@@ -22,6 +22,7 @@
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
 #include "platform/random.h"
+#include "tests/scratch_dir.h"
 
 namespace {
 long long allocations = 0;
@@ -43,6 +44,9 @@ namespace {
 
 platform::HeadlessBackend& StartGame() {
   std::filesystem::current_path(SOURCE_DIR);
+  // The rounds' records go to a scratch directory, never the user's.
+  static const test_files::ScratchDir data_home;
+  setenv("XDG_DATA_HOME", data_home.Path().c_str(), 1);
   auto owned = std::make_unique<platform::HeadlessBackend>();
   auto& screen = *owned;
   platform::Install(std::move(owned));

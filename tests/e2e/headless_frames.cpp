@@ -2,6 +2,7 @@
 // beside this program, for the end-to-end test to compare with the real
 // window: one picture per tip, each with the covered board and idle clock,
 // written as tip0.png .. tip7.png into the directory given.
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -21,6 +22,9 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path out = std::filesystem::absolute(argv[1]);
   try {
+    // Nothing here ends a round, but the records file is read at start-up:
+    // the output directory stands in for the user's data directory.
+    setenv("XDG_DATA_HOME", out.c_str(), 1);
     platform::EnterProgramDirectory();
     auto owned = std::make_unique<platform::HeadlessBackend>();
     auto& screen = *owned;

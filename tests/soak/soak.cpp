@@ -294,6 +294,8 @@ class SoakData {
 int Run(long rounds, std::uint64_t seed) {
   const SoakData data;
   std::filesystem::current_path(data.Dir());
+  // The rounds' records go to the scratch directory, never the user's.
+  setenv("XDG_DATA_HOME", data.Dir().c_str(), 1);
   auto owned = std::make_unique<HeadlessBackend>();
   HeadlessBackend& screen = *owned;
   platform::Install(std::move(owned));

@@ -150,10 +150,10 @@ TEST_F(GridFileTest, SaveAndReadBackKeepCellsOnly) {
   EXPECT_TRUE(back->tplist.empty());
 }
 
-TEST_F(GridFileTest, UnusablePathsGiveNullOrNothing) {
+TEST_F(GridFileTest, UnusablePathsGiveNullOrFailure) {
   EXPECT_EQ(tilemap::Read(Path("missing.bin")), nullptr);
   EXPECT_EQ(tilemap::Read(display::FromBytes(dir.string())), nullptr);
-  EXPECT_EQ(Sample()->Save(Path("no/such/dir/grid.bin")), 0);
+  EXPECT_EQ(Sample()->Save(Path("no/such/dir/grid.bin")), console::SaveFailed);
 }
 
 TEST_F(GridFileTest, BackslashPathsWork) {
