@@ -1,6 +1,7 @@
 #include "game/records_window.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <ctime>
 #include <exception>
 #include <functional>
@@ -46,19 +47,29 @@ void Take(RecordsSync&& sync) {
 // Writes what is pending, or reads the file again when nothing is.
 void Sync() { Take(SyncRecords(S().Directory, S().Pending)); }
 
+// The mines of the round in play, as its board holds them: when M ends a
+// round, MineCount already holds the next round's count.
+std::int32_t RoundMines() {
+  const auto& board = *BoardGrid;
+  const auto plane = static_cast<std::ptrdiff_t>(board.tmapw) * board.tmaph;
+  return static_cast<std::int32_t>(
+      std::count(board.tmap.begin(), board.tmap.begin() + plane, MineGlyph));
+}
+
 enum class Outcome { Won, Lost, Abandoned };
 
 void Count(Outcome outcome) {
   auto& s = S();
   s.RoundSettled = true;
   Safely([&] {
-    RoundResults& results = s.Pending[MineCount];
+    const std::int32_t mines = RoundMines();
+    RoundResults& results = s.Pending[mines];
     if (outcome == Outcome::Won) {
       // The clock shows -1 in the frame of the first uncovering: a round won
       // by its first click took no time.
       const auto ms = static_cast<std::uint32_t>(std::max(ElapsedTime, 0));
       s.NewBest = BestTime{ms, DateText(std::time(nullptr))};
-      s.NewBestMines = MineCount;
+      s.NewBestMines = mines;
       results.Win(s.NewBest.ms, s.NewBest.date);
     } else if (outcome == Outcome::Lost) {
       results.Lose();
