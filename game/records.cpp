@@ -144,8 +144,8 @@ void RoundResults::Abandon() {
 }
 
 std::optional<RecordTable> ParseRecords(std::string_view bytes) {
-  if (bytes.size() > MaxRecordsFileSize || !bytes.starts_with(kHeader) ||
-      !bytes.ends_with(kEnd) || bytes.size() < kHeader.size() + kEnd.size()) {
+  if (bytes.size() > MaxRecordsFileSize || !bytes.starts_with(kHeader) || !bytes.ends_with(kEnd) ||
+      bytes.size() < kHeader.size() + kEnd.size()) {
     return std::nullopt;
   }
   std::string_view body = bytes.substr(kHeader.size(), bytes.size() - kHeader.size() - kEnd.size());
@@ -188,7 +188,8 @@ std::string DateText(std::int64_t seconds) {
   std::tm local{};
   // The file holds four-digit years only; a clock that far off gives the
   // epoch's day rather than a file that does not read back.
-  if (localtime_r(&t, &local) == nullptr || local.tm_year < 1000 - 1900 || local.tm_year > 9999 - 1900) {
+  if (localtime_r(&t, &local) == nullptr || local.tm_year < 1000 - 1900 ||
+      local.tm_year > 9999 - 1900) {
     return "1970-01-01";
   }
   char text[16] = {};

@@ -20,7 +20,7 @@ inline constexpr std::uint64_t MaxTally = 999'999'999'999'999;
 // The largest records file that is read: far above the largest file the
 // game writes (every mine count with five times), so anything larger is
 // not a records file.
-inline constexpr std::size_t MaxRecordsFileSize = 256 * 1024;
+inline constexpr std::size_t MaxRecordsFileSize = std::size_t{256} * 1024;
 
 // A won round's time.
 struct BestTime {
@@ -36,8 +36,8 @@ struct MineRecord {
   // Rounds with at least one cell uncovered that a new round or closing the
   // window ended before they were won or lost.
   std::uint64_t abandoned = 0;
-  std::uint64_t streak = 0;   // wins since the last round not won
-  std::uint64_t longest = 0;  // the longest streak
+  std::uint64_t streak = 0;    // wins since the last round not won
+  std::uint64_t longest = 0;   // the longest streak
   std::vector<BestTime> best;  // fastest first, at most KeptTimes
   bool operator==(const MineRecord&) const = default;
 };

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -67,10 +68,16 @@ FileRead ReadFile(const fs::path& file) {
     result.why = "not a regular file";
     return result;
   }
-  // One byte more than the largest file read tells a larger one apart.
-  std::string bytes(MaxRecordsFileSize + 1, '\0');
+  // One byte more than the largest file read tells a larger one apart; the
+  // buffer starts at the file's size and grows only if the file does.
+  const std::size_t limit = MaxRecordsFileSize + 1;
+  std::string bytes(std::min<std::size_t>(static_cast<std::size_t>(st.st_size) + 1, limit), '\0');
   std::size_t size = 0;
-  while (size < bytes.size()) {
+  for (;;) {
+    if (size == bytes.size()) {
+      if (size == limit) break;
+      bytes.resize(std::min(limit, size * 2));
+    }
     const ssize_t n = ::read(in.get(), bytes.data() + size, bytes.size() - size);
     if (n == 0) break;
     if (n < 0) {
@@ -107,7 +114,7 @@ std::string MoveAside(const fs::path& file, std::string& why) {
   const std::string base = file.string() + ".damaged-" + Stamp();
   int last = EEXIST;
   for (int n = 1; n <= 100; ++n) {
-    const std::string aside = n == 1 ? base : base + "-" + std::to_string(n);
+    std::string aside = n == 1 ? base : base + "-" + std::to_string(n);
     if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
       return aside;
     }
@@ -211,8 +218,8 @@ RecordsSync SyncRecords(const fs::path& dir, const PendingResults& pending) {
   }
   RecordTable updated = read.table;
   AddResults(updated, pending);
-  if (const std::error_code e =
-          platform::WriteFileAtomically(file.string(), FormatRecords(updated), platform::LockedTemp)) {
+  if (const std::error_code e = platform::WriteFileAtomically(file.string(), FormatRecords(updated),
+                                                              platform::LockedTemp)) {
     sync.problem = "cannot write " + file.string() + ": " + e.message();
     sync.table = std::move(read.table);
     return sync;

@@ -30,14 +30,16 @@ void Safely(const std::function<void()>& step) {
     step();
   } catch (const std::exception& e) {
     S().Problem = e.what();
+    S().GridStale = true;
   } catch (...) {
     S().Problem = "an unexpected fault";
+    S().GridStale = true;
   }
-  S().GridStale = true;
 }
 
 void Take(RecordsSync&& sync) {
   auto& s = S();
+  s.GridStale = true;
   if (sync.table) s.FileTable = std::move(*sync.table);
   if (sync.written) s.Pending.clear();
   if (!sync.moved_to.empty()) s.MovedTo = std::move(sync.moved_to);
@@ -112,7 +114,8 @@ std::vector<std::string> Wrap(const std::string& text, std::size_t width) {
 
 void CurrentCount(const RecordTable& table, std::vector<std::string>& lines) {
   const auto& s = S();
-  lines.push_back(Num(static_cast<std::uint64_t>(MineCount)) + (MineCount == 1 ? " mine" : " mines"));
+  lines.push_back(Num(static_cast<std::uint64_t>(MineCount)) +
+                  (MineCount == 1 ? " mine" : " mines"));
   const auto it = table.find(MineCount);
   if (it == table.end() || Played(it->second) == 0) {
     lines.emplace_back("No rounds played yet.");
@@ -157,6 +160,7 @@ void BuildGrid() {
                       color::Panel, console::PlainText, console::NoForce, console::NoLineBreaks);
   }
   s.GridStale = false;
+  s.GridMines = MineCount;
 }
 
 }  // namespace
@@ -192,7 +196,7 @@ void RecordsFrame() {
     if (RecordsShown == 1) Safely(Sync);
   }
   if (RecordsShown == 0) return;
-  if (s.GridStale) Safely(BuildGrid);
+  if (s.GridStale || s.GridMines != MineCount) Safely(BuildGrid);
   if (s.RecordsGrid) {
     s.RecordsGrid->Draw(BoardLeft, BoardTop, 0, 0, console::WholeGrid, console::WholeGrid);
   }
@@ -208,8 +212,8 @@ std::vector<std::string> RecordsLines() {
 
   std::vector<std::string> notes;
   if (!s.MovedTo.empty()) {
-    for (auto& l : Wrap("The records file could not be read and was moved to " + s.MovedTo,
-                        kColumns)) {
+    for (auto& l :
+         Wrap("The records file could not be read and was moved to " + s.MovedTo, kColumns)) {
       notes.push_back(std::move(l));
     }
   }
@@ -222,8 +226,8 @@ std::vector<std::string> RecordsLines() {
   // mine counts take what is left between. A note longer than its rows (a
   // very long path) is cut.
   notes.resize(std::min(notes.size(), kMaxNoteRows));
-  const std::size_t bottom = static_cast<std::size_t>(kRows) - 1 - notes.size() -
-                             (notes.empty() ? 0 : 1);
+  const std::size_t bottom =
+      static_cast<std::size_t>(kRows) - 1 - notes.size() - (notes.empty() ? 0 : 1);
   std::vector<std::string> others;
   for (const auto& [mines, r] : table) {
     if (mines != MineCount && Played(r) > 0) others.push_back(OtherCount(mines, r));

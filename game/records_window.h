@@ -31,7 +31,8 @@ struct RecordsState {
   std::int32_t NewBestMines = 0;    // the mine count of this run's latest win, 0 for none
   BestTime NewBest;                 // and its time, marked in the window
   std::shared_ptr<console::tilemap> RecordsGrid;
-  bool GridStale = true;  // whether RecordsGrid must be written again before it shows
+  bool GridStale = true;       // whether RecordsGrid must be written again before it shows
+  std::int32_t GridMines = 0;  // the mine count RecordsGrid was written for
   std::int32_t RecordsShown = 0;
 };
 inline RecordsState records_state;

@@ -134,7 +134,8 @@ void BM_RecordsStartLargestFile(benchmark::State& state) {
   for (std::int32_t m = 1; m <= 1023; ++m) {
     auto& r = table[m];
     r.won = r.lost = r.abandoned = 123456789;
-    for (std::uint32_t t = 0; t < game::KeptTimes; ++t) r.best.push_back({4000000000u + t, "2026-12-17"});
+    for (std::uint32_t t = 0; t < game::KeptTimes; ++t)
+      r.best.push_back({4000000000u + t, "2026-12-17"});
   }
   const auto dir = game::RecordsDirectory();
   std::filesystem::create_directories(dir);

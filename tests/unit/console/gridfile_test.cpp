@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <iterator>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <ostream>
 #include <sstream>
@@ -220,19 +220,24 @@ TEST(GridFileSave, FailuresKeepTheOldFileAndLeaveNothingBehind) {
   const std::string old_bytes = Written(*Sample());
   // Every cell different: far more than the small disk holds once full.
   auto big = tilemap::Create(64, 64);
-  for (std::size_t i = 0; i < big->tmap.size(); ++i) big->tmap[i] = static_cast<std::uint8_t>(i * 7);
+  for (std::size_t i = 0; i < big->tmap.size(); ++i)
+    big->tmap[i] = static_cast<std::uint8_t>(i * 7);
 
   struct Case {
     const char* name;
     bool (*spoil)(const test_support::SmallFs&);
   };
   const Case cases[] = {
-      {"full disk", [](const test_support::SmallFs& fs) { fs.Fill(); return true; }},
+      {"full disk",
+       [](const test_support::SmallFs& fs) {
+         fs.Fill();
+         return true;
+       }},
       {"read-only disk", [](const test_support::SmallFs& fs) { return fs.MakeReadOnly(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    test_support::SmallFs small(16 * 1024);
+    test_support::SmallFs small(std::size_t{16} * 1024);
     SKIP_UNLESS_MOUNTED(small);
     const fs::path file = small.Path() / "grid.bin";
     ASSERT_EQ(Sample()->Save(display::FromBytes(file.string())), 0);

@@ -112,7 +112,9 @@ TEST(RecordsFile, WritesAndReadsBackEveryField) {
 
 TEST(RecordsFile, AnythingButAWholeFileIsRefused) {
   const std::string good = "mines 5 won 2 lost 1 abandoned 0 streak 1 longest 2 best 10 2026-12-17";
-  const auto file = [](const std::string& body) { return "vornect records 1\n" + body + "\nend\n"; };
+  const auto file = [](const std::string& body) {
+    return "vornect records 1\n" + body + "\nend\n";
+  };
   ASSERT_TRUE(game::ParseRecords(file(good)));
   const std::string refused[] = {
       "",
@@ -161,8 +163,8 @@ TEST(RecordsFile, BatchedResultsAddUpLikeSingleRounds) {
     MineRecord start{5, 3, 1, 2, 4, {{500, "2026-01-01"}, {900, "2026-01-02"}}};
     if (trial % 2 == 1) start = MineRecord{};
     const int rounds = static_cast<int>(rng() % 12);
-    std::vector<int> kinds;
-    for (int i = 0; i < rounds; ++i) kinds.push_back(static_cast<int>(rng() % 3));
+    std::vector<int> kinds(static_cast<std::size_t>(rounds));
+    for (int& kind : kinds) kind = static_cast<int>(rng() % 3);
 
     const auto play = [&](game::RoundResults& r, int i) {
       if (kinds[i] == 0) r.Win(static_cast<std::uint32_t>(100 + rng() % 1000), "2026-12-17");
@@ -325,10 +327,20 @@ TEST_F(RecordsGameTest, WinAndLossAreKeptAndANewStartReadsThemBack) {
   const auto cover = game::CoverGrid->tmap;
   Click(5, 5);
   EXPECT_EQ(game::CoverGrid->tmap, cover);
-  const auto& grid = *game::records_state.RecordsGrid;
-  std::string top;
-  for (int x = 0; x < grid.tmapw; ++x) top += static_cast<char>(grid.tmap[static_cast<std::size_t>(x)]);
-  EXPECT_EQ(top.substr(0, 22), "           ==RECORDS==");
+  const auto row = [](int y) {
+    const auto& grid = *game::records_state.RecordsGrid;
+    std::string text;
+    for (int x = 0; x < grid.tmapw; ++x) {
+      text += static_cast<char>(grid.tmap[static_cast<std::size_t>(y) * grid.tmapw + x]);
+    }
+    return text.substr(0, text.find_last_not_of(static_cast<char>(0)) + 1);
+  };
+  EXPECT_EQ(row(0), "           ==RECORDS==");
+  EXPECT_EQ(row(2), "1 mine");
+  // A new mine count shows at once, even with no round to count.
+  game::MineCount = 64;
+  Key(game::RestartKey);
+  EXPECT_EQ(row(2), "64 mines");
   Key(game::RecordsKey);
   EXPECT_EQ(game::RecordsShown, 0);
 
@@ -402,8 +414,8 @@ TEST_F(RecordsGameTest, FiveBestTimesAreKeptAndTheNewOneMarked) {
   const int times[] = {5000, 3000, 9000, 7000, 8000, 1000, 9500};
   for (const int ms : times) WinOneMine(ms);
   const std::string d = Today();
-  EXPECT_EQ(Recorded(1).best, (std::vector<BestTime>{
-                                  {1000, d}, {3000, d}, {5000, d}, {7000, d}, {8000, d}}));
+  EXPECT_EQ(Recorded(1).best,
+            (std::vector<BestTime>{{1000, d}, {3000, d}, {5000, d}, {7000, d}, {8000, d}}));
   EXPECT_EQ(Recorded(1).streak, 7u);
   // The last win was too slow for the list: nothing is marked.
   EXPECT_FALSE(Says(" new"));
@@ -423,16 +435,19 @@ TEST_F(RecordsGameTest, DamagedFilesAreMovedAsideAndTheGameStarts) {
   std::string garbage;
   std::mt19937 rng(7);
   for (int i = 0; i < 3000; ++i) garbage += static_cast<char>(rng());
-  const std::string huge = "vornect records 1\n" + std::string(game::MaxRecordsFileSize, '#') + "end\n";
+  const std::string huge =
+      "vornect records 1\n" + std::string(game::MaxRecordsFileSize, '#') + "end\n";
   const Case cases[] = {
       {"garbage", [&](const fs::path& f) { WriteBytes(f, garbage); }, garbage},
       {"too large", [&](const fs::path& f) { WriteBytes(f, huge); }, huge},
       {"empty", [](const fs::path& f) { WriteBytes(f, ""); }, ""},
       {"a directory", [](const fs::path& f) { fs::create_directories(f / "inside"); }, ""},
-      {"a named pipe", [](const fs::path& f) {
+      {"a named pipe",
+       [](const fs::path& f) {
          fs::create_directories(f.parent_path());
          ASSERT_EQ(mkfifo(f.c_str(), 0600), 0);
-       }, ""},
+       },
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -495,14 +510,18 @@ TEST_F(RecordsGameTest, FullOrReadOnlyDiskLeavesTheGamePlayingAndTheFileIntact) 
     const char* why;
   };
   const Case cases[] = {
-      {"full", [](const test_support::SmallFs& fs) { fs.Fill(); return true; },
+      {"full",
+       [](const test_support::SmallFs& fs) {
+         fs.Fill();
+         return true;
+       },
        "No space left on device"},
       {"read-only", [](const test_support::SmallFs& fs) { return fs.MakeReadOnly(); },
        "Read-only file system"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    test_support::SmallFs small(8 * 1024);
+    test_support::SmallFs small(std::size_t{8} * 1024);
     SKIP_UNLESS_MOUNTED(small);
     UseDataHome(small.Path());
     Start();
@@ -568,9 +587,9 @@ TEST_F(RecordsGameTest, TwoGamesAtOnceBothKeepTheirRounds) {
   constexpr int kRounds = 25;
   int go[2];
   ASSERT_EQ(pipe(go), 0);
-  std::vector<pid_t> games;
+  pid_t games[2] = {};
   for (int g = 0; g < 2; ++g) {
-    games.push_back(Child([&, g] {
+    games[g] = Child([&, g] {
       close(go[1]);
       Start();
       platform::SeedRandom(static_cast<std::uint32_t>(g + 1));
@@ -583,7 +602,7 @@ TEST_F(RecordsGameTest, TwoGamesAtOnceBothKeepTheirRounds) {
         if (!game::records_state.Problem.empty()) return false;
       }
       return true;
-    }));
+    });
   }
   close(go[0]);
   close(go[1]);

@@ -59,7 +59,7 @@ class SmallFs {
 }  // namespace test_support
 
 // Skips the test when the small file system could not be mounted.
-#define SKIP_UNLESS_MOUNTED(fs)                                                        \
-  if (!(fs).Mounted()) {                                                               \
+#define SKIP_UNLESS_MOUNTED(fs)                                                    \
+  if (!(fs).Mounted()) {                                                           \
     GTEST_SKIP() << "cannot mount a tmpfs here (" << (fs).Why() << "); not root?"; \
   }
