@@ -72,21 +72,21 @@ class ConsoleFromCode : public testing::Test {
 TEST_F(ConsoleFromCode, GivesTheWindowOfAFileWithTheSameValues) {
   const std::string file = dir_.Write("graphics.txt", "width 18\nheight 17\nscale 2\ntileset " +
                                                           kImages + "curses.png\npallet " +
-                                                          kImages + "pallet.png\ntitle Héllo\n");
+                                                          kImages + "pallet.png\ntitle \"Héllo, world\"\n");
   const Window want = FromFile(file);
   ASSERT_EQ(want.width, 18 * 8 * 2);
-  EXPECT_EQ(want.title, "Héllo");
+  EXPECT_EQ(want.title, "Héllo, world");
 
   ConsoleSettings paths{.columns = 18,
                         .rows = 17,
                         .scale = 2,
                         .tileset = kImages + "curses.png",
                         .palette = kImages + "pallet.png",
-                        .title = "Héllo"};
+                        .title = "Héllo, world"};
   EXPECT_TRUE(FromCode(paths) == want);
   EXPECT_EQ(TilesetPath, FromBytes(kImages + "curses.png"));
   EXPECT_EQ(PalettePath, FromBytes(kImages + "pallet.png"));
-  EXPECT_EQ(ConsoleTitle, u"H\xC3\xA9llo");  // kept as its bytes, as the file's
+  EXPECT_EQ(ConsoleTitle, u"H\xC3\xA9llo, world");  // kept as its bytes, as the file's
 
   // The built-in defaults are those files.
   ConsoleSettings defaults = paths;
@@ -186,6 +186,7 @@ TEST_F(ConsoleFromCode, EveryFaultOfAFileHasItsCounterpartInCode) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines);
+    ResetSettings();
     const std::string path = dir_.Write("graphics.txt", base + c.lines);
     EXPECT_EQ(shown(FatalMessage([&] { FromFile(path); }), path), c.from_file);
     ConsoleSettings settings{.tileset = dir + "good.png", .palette = dir + "colours.png"};
