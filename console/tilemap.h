@@ -161,8 +161,8 @@ class tilemap {
   // UTF-8 form draws it ("\n" ends a label's row).
   std::shared_ptr<widgets::gadget> DrawWindow(std::string_view title, std::int32_t x,
                                               std::int32_t y, std::int32_t w, std::int32_t h);
-  std::shared_ptr<widgets::gadget> DrawLabel(std::string_view title, std::int32_t x,
-                                             std::int32_t y, std::int32_t w, std::int32_t h);
+  std::shared_ptr<widgets::gadget> DrawLabel(std::string_view title, std::int32_t x, std::int32_t y,
+                                             std::int32_t w, std::int32_t h);
   // Adds a particle at cell position (x, y) moving by (xv, yv) cells per
   // drawing, blinking with period blinkrate drawings (0: steady), living
   // life drawings (0 or below: for ever), stamping glyph chr in colour on
@@ -208,9 +208,9 @@ class tilemap {
   // 201, a character the table lacks or bytes that are not UTF-8 the
   // replacement glyph "?"), and "\n" is the line break. The other parameters
   // are as above. Returns 0.
-  std::int32_t InsertString(std::int32_t x, std::int32_t y, std::string_view utf8,
-                            std::uint8_t fg, std::uint8_t bg, std::int32_t colorcodes,
-                            std::int32_t force, std::int32_t linebreaks);
+  std::int32_t InsertString(std::int32_t x, std::int32_t y, std::string_view utf8, std::uint8_t fg,
+                            std::uint8_t bg, std::int32_t colorcodes, std::int32_t force,
+                            std::int32_t linebreaks);
   // Writes the grid (size and cells, not particles) to the file at path in
   // the run-length form; a file that cannot be opened is not reported.
   // Returns 0.

@@ -27,19 +27,24 @@ void OpenConsole(const ConsoleSettings& settings) {
   ConsoleTitle = FromBytes(settings.title);
   // Paths are kept as the settings file keeps them, its bytes one character
   // each, so that the same bytes name the same file.
-  if (const auto* path = std::get_if<std::string>(&settings.tileset)) TilesetPath = FromBytes(*path);
-  if (const auto* path = std::get_if<std::string>(&settings.palette)) PalettePath = FromBytes(*path);
+  if (const auto* path = std::get_if<std::string>(&settings.tileset)) {
+    TilesetPath = FromBytes(*path);
+  }
+  if (const auto* path = std::get_if<std::string>(&settings.palette)) {
+    PalettePath = FromBytes(*path);
+  }
 
   const auto load_tileset = [&settings] {
-    std::visit(Visitor{[](const DefaultAssets&) {
-                         LoadTilesetImages(ImageBytes(DefaultForegroundSheet(), u"(default foreground glyph sheet)"),
-                                           ImageBytes(DefaultBackgroundSheet(), u"(default background glyph sheet)"));
-                       },
-                       [](const std::string&) { LoadTileset(TilesetPath); },
-                       [](const SheetImages& images) {
-                         LoadTileset(images.foreground, images.background);
-                       }},
-               settings.tileset);
+    std::visit(
+        Visitor{
+            [](const DefaultAssets&) {
+              LoadTilesetImages(
+                  ImageBytes(DefaultForegroundSheet(), u"(default foreground glyph sheet)"),
+                  ImageBytes(DefaultBackgroundSheet(), u"(default background glyph sheet)"));
+            },
+            [](const std::string&) { LoadTileset(TilesetPath); },
+            [](const SheetImages& images) { LoadTileset(images.foreground, images.background); }},
+        settings.tileset);
   };
   const auto load_palette = [&settings] {
     std::visit(Visitor{[](const DefaultAssets&) {

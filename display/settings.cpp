@@ -126,8 +126,7 @@ void FinishOpening(const text& source, const text& caption,
   // mouse with nothing to divide by.
   const auto check = [&source](std::int32_t value, const char16_t* name) {
     if (value <= 0) {
-      throw FatalError(u"Invalid console " + text(name) + u" " + DecText(value) + u" in " +
-                       source);
+      throw FatalError(u"Invalid console " + text(name) + u" " + DecText(value) + u" in " + source);
     }
   };
   check(ConsoleColumns, u"width");

@@ -4,8 +4,8 @@
 #include <memory>
 #include <optional>
 
-#include "display/settings.h"
 #include "display/console_sources.h"
+#include "display/settings.h"
 #include "platform/pixelmap.h"
 #include "platform/platform.h"
 
@@ -94,7 +94,9 @@ void LoadTileset(const text& path) {
   LoadTilesetImages(fg, ImageFile(base + u"_bg.png"));
 }
 
-void LoadPalette(const text& path) { LoadPaletteImage(ImageFile(path == kUseDefault ? PalettePath : path)); }
+void LoadPalette(const text& path) {
+  LoadPaletteImage(ImageFile(path == kUseDefault ? PalettePath : path));
+}
 
 void LoadTileset(const platform::PixelMap& fg, const platform::PixelMap& bg) {
   LoadTilesetImages(ImageInMemory(fg, u"(foreground glyph sheet in memory)"),

@@ -120,9 +120,9 @@ char32_t Utf8Reader::Next() {
 
 std::uint8_t GlyphOf(char32_t c) {
   if (c >= 0x20 && c <= 0x7E) return static_cast<std::uint8_t>(c);
-  const auto* it = std::lower_bound(
-      kByCharacter.begin(), kByCharacter.end(), c,
-      [](const Entry& e, char32_t wanted) { return e.character < wanted; });
+  const auto* it =
+      std::lower_bound(kByCharacter.begin(), kByCharacter.end(), c,
+                       [](const Entry& e, char32_t wanted) { return e.character < wanted; });
   return it != kByCharacter.end() && it->character == c ? it->glyph : ReplacementGlyph;
 }
 

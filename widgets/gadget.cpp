@@ -52,14 +52,14 @@ std::shared_ptr<gadget> gadget::CreateLabel(const text& title, std::int32_t x, s
   return Make(LABEL, title, x, y, w, h, parent);
 }
 
-std::shared_ptr<gadget> gadget::CreateWindow(std::string_view title, std::int32_t x,
-                                             std::int32_t y, std::int32_t w, std::int32_t h,
+std::shared_ptr<gadget> gadget::CreateWindow(std::string_view title, std::int32_t x, std::int32_t y,
+                                             std::int32_t w, std::int32_t h,
                                              const std::shared_ptr<gadget>& parent) {
   return Make(WINDOW, display::GlyphText(title), x, y, w, h, parent);
 }
 
-std::shared_ptr<gadget> gadget::CreateLabel(std::string_view title, std::int32_t x,
-                                            std::int32_t y, std::int32_t w, std::int32_t h,
+std::shared_ptr<gadget> gadget::CreateLabel(std::string_view title, std::int32_t x, std::int32_t y,
+                                            std::int32_t w, std::int32_t h,
                                             const std::shared_ptr<gadget>& parent) {
   return Make(LABEL, display::GlyphText(title), x, y, w, h, parent);
 }

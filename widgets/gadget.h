@@ -69,8 +69,8 @@ class gadget {
   static std::shared_ptr<gadget> CreateWindow(std::string_view title, std::int32_t x,
                                               std::int32_t y, std::int32_t w, std::int32_t h,
                                               const std::shared_ptr<gadget>& parent);
-  static std::shared_ptr<gadget> CreateLabel(std::string_view title, std::int32_t x,
-                                             std::int32_t y, std::int32_t w, std::int32_t h,
+  static std::shared_ptr<gadget> CreateLabel(std::string_view title, std::int32_t x, std::int32_t y,
+                                             std::int32_t w, std::int32_t h,
                                              const std::shared_ptr<gadget>& parent);
 
   // The modal pop-up: a 38 × 8 window in the middle of the console with

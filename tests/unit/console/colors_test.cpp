@@ -39,14 +39,18 @@ TEST_F(NamedColors, NameTheDefaultPalettesColoursAndAreTheirOwnNearest) {
     Rgb rgb;
   };
   const std::vector<Named> names = {
-      {color::Snow, {240, 240, 236}}, {color::Slate, {40, 50, 68}},   {color::Graphite, {84, 84, 88}},
-      {color::Olive, {128, 128, 0}},  {color::DarkBlue, {0, 0, 128}}, {color::Cream, {250, 240, 216}},
-      {color::Teal, {0, 128, 128}},   {color::Silver, {192, 192, 192}}, {color::Beige, {234, 229, 216}},
-      {color::Orange, {226, 78, 20}}, {color::Lemon, {255, 255, 0}},  {color::Navy, {28, 44, 120}},
-      {color::Magenta, {255, 0, 255}}, {color::Yellow, {255, 216, 40}}, {color::Wine, {128, 24, 56}},
-      {color::Black, {0, 0, 0}},      {color::Steel, {84, 98, 128}},  {color::Crimson, {176, 22, 30}},
-      {color::Green, {30, 132, 60}},  {color::Sky, {176, 212, 236}},  {color::Red, {206, 36, 36}},
-      {color::Indigo, {30, 36, 128}}, {color::Blue, {32, 88, 216}},   {color::Gold, {255, 220, 64}},
+      {color::Snow, {240, 240, 236}},  {color::Slate, {40, 50, 68}},
+      {color::Graphite, {84, 84, 88}}, {color::Olive, {128, 128, 0}},
+      {color::DarkBlue, {0, 0, 128}},  {color::Cream, {250, 240, 216}},
+      {color::Teal, {0, 128, 128}},    {color::Silver, {192, 192, 192}},
+      {color::Beige, {234, 229, 216}}, {color::Orange, {226, 78, 20}},
+      {color::Lemon, {255, 255, 0}},   {color::Navy, {28, 44, 120}},
+      {color::Magenta, {255, 0, 255}}, {color::Yellow, {255, 216, 40}},
+      {color::Wine, {128, 24, 56}},    {color::Black, {0, 0, 0}},
+      {color::Steel, {84, 98, 128}},   {color::Crimson, {176, 22, 30}},
+      {color::Green, {30, 132, 60}},   {color::Sky, {176, 212, 236}},
+      {color::Red, {206, 36, 36}},     {color::Indigo, {30, 36, 128}},
+      {color::Blue, {32, 88, 216}},    {color::Gold, {255, 220, 64}},
       {color::White, {255, 255, 255}},
   };
   for (const auto& [index, rgb] : names) {
@@ -62,7 +66,7 @@ TEST_F(NamedColors, NameTheDefaultPalettesColoursAndAreTheirOwnNearest) {
 TEST_F(NamedColors, NearestSkipsKeepAndTheTransparentColour) {
   EXPECT_EQ(NearestColor(200, 40, 40), color::Red);
   EXPECT_EQ(NearestColor(10, 10, 10), 232);  // the darkest grey of the ramp
-  display::Palette[255] = 1;  // colour 255, Keep, is never the answer
+  display::Palette[255] = 1;                 // colour 255, Keep, is never the answer
   display::Palette[511] = 2;
   display::Palette[767] = 3;
   EXPECT_EQ(NearestColor(1, 2, 3), color::Black);

@@ -70,9 +70,9 @@ class ConsoleFromCode : public testing::Test {
 };
 
 TEST_F(ConsoleFromCode, GivesTheWindowOfAFileWithTheSameValues) {
-  const std::string file = dir_.Write("graphics.txt", "width 18\nheight 17\nscale 2\ntileset " +
-                                                          kImages + "curses.png\npallet " +
-                                                          kImages + "pallet.png\ntitle \"Héllo, world\"\n");
+  const std::string file = dir_.Write(
+      "graphics.txt", "width 18\nheight 17\nscale 2\ntileset " + kImages + "curses.png\npallet " +
+                          kImages + "pallet.png\ntitle \"Héllo, world\"\n");
   const Window want = FromFile(file);
   ASSERT_EQ(want.width, 18 * 8 * 2);
   EXPECT_EQ(want.title, "Héllo, world");
@@ -114,9 +114,9 @@ TEST_F(ConsoleFromCode, DefaultsOpenTheFilesStartValues) {
 // Each fault of the settings and what they name, given once in a file and
 // once in code; messages show the scratch directory as "D/".
 struct FaultCase {
-  std::string lines;                                // appended to a working file
-  std::function<void(ConsoleSettings&)> change;     // made to working settings
-  std::string from_file;                            // the file's message, "P" its path
+  std::string lines;                             // appended to a working file
+  std::function<void(ConsoleSettings&)> change;  // made to working settings
+  std::string from_file;                         // the file's message, "P" its path
   std::string from_code;
 };
 
@@ -162,11 +162,15 @@ TEST_F(ConsoleFromCode, EveryFaultOfAFileHasItsCounterpartInCode) {
       {"tileset " + dir + "nobg.png\n", with_path("nobg.png", true),
        "Failed to load tileset image D/nobg_bg.png", "Failed to load tileset image D/nobg_bg.png"},
       {"tileset " + dir + "tiny.png\n",
-       [&](ConsoleSettings& s) { s.tileset = SheetImages{image(8, 8), image(128, 128)}; },
+       [&](ConsoleSettings& s) {
+         s.tileset = SheetImages{image(8, 8), image(128, 128)};
+       },
        "Failed to load tileset image D/tiny_fg.png",
        "Failed to load tileset image (foreground glyph sheet in memory)"},
       {"tileset " + dir + "nobg.png\n",
-       [&](ConsoleSettings& s) { s.tileset = SheetImages{image(128, 128), mismatched}; },
+       [&](ConsoleSettings& s) {
+         s.tileset = SheetImages{image(128, 128), mismatched};
+       },
        "Failed to load tileset image D/nobg_bg.png",
        "Failed to load tileset image (background glyph sheet in memory)"},
       {"pallet " + dir + "broken.png\n", with_path("broken.png", false),

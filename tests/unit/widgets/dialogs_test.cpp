@@ -280,7 +280,9 @@ TEST_F(Dialog, Utf8PopupDrawsAsItsGlyphText) {
   const auto glyphs = second_frame([] {
     return gadget::popup(u"\x90t\x82", u"Caf\x82 cr\x8Ame", {u"Oui \x1A", u"Non \x1B"});
   });
-  EXPECT_EQ(second_frame([] { return gadget::popup("Été", "Café crème", {"Oui →", "Non ←"}); }),
+  EXPECT_EQ(second_frame([] {
+              return gadget::popup("Été", "Café crème", {"Oui →", "Non ←"});
+            }),
             glyphs);
   EXPECT_EQ(second_frame([] { return widgets::ConfirmYesNo("Été", "Café crème"); }),
             second_frame([] { return widgets::ConfirmYesNo(u"\x90t\x82", u"Caf\x82 cr\x8Ame"); }));

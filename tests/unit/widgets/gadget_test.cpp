@@ -257,7 +257,8 @@ TEST(GadgetLabel, DrawingTwiceWritesTheSameRows) {
 // The UTF-8 forms keep a title as its glyphs, so a window, a wrapped label
 // and a button draw as the glyph text would.
 TEST(GadgetUtf8, TitlesAreKeptAsTheirGlyphs) {
-  EXPECT_EQ(gadget::CreateWindow("╔é€", 0, 0, 5, 3, nullptr)->title, (std::u16string{201, 130, '?'}));
+  EXPECT_EQ(gadget::CreateWindow("╔é€", 0, 0, 5, 3, nullptr)->title,
+            (std::u16string{201, 130, '?'}));
   auto label = gadget::CreateLabel("naïve café\nß", 0, 0, 6, 4, nullptr);
   EXPECT_EQ(label->title, u"na\x8Bve caf\x82\xFF\xE1");
   auto want = tilemap::Create(8, 4);
