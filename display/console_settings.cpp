@@ -16,6 +16,9 @@ template <typename... F>
 struct Visitor : F... {
   using F::operator()...;
 };
+// Spelled out for compilers without deduction for aggregates (clang 14).
+template <typename... F>
+Visitor(F...) -> Visitor<F...>;
 
 }  // namespace
 
