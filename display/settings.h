@@ -113,9 +113,10 @@ struct SheetImages {
 };
 
 // The console's configuration given by the program instead of a settings
-// file: each field is the settings file's keyword of that name, with the
-// same start value, so settings that give the same values open the same
-// console. Write it with designated initialisers:
+// file: each field stands for the settings file's keyword named in its
+// comment and starts with that keyword's start value, so settings that give
+// the same values open the same console. Texts are taken as they are, as
+// the file's quoted arguments are. Write it with designated initialisers:
 //   display::OpenConsole({.columns = 40, .rows = 12, .scale = 2, .title = "Hi"});
 struct ConsoleSettings {
   std::int32_t columns = 96;  // "width": console width in cells, above 0
@@ -142,7 +143,10 @@ struct ConsoleSettings {
 // sheets, "Failed to load <file>" and "Too many colors in pallet <file>,
 // 256 is the proper amount." for the palette (images in memory named as
 // LoadTileset and LoadPalette name them), and "Failed to open a window of
-// <w> x <h> pixels" for a window too large. Nothing opens then.
+// <w> x <h> pixels" (with ": " and the reason when the backend refuses it)
+// for a window too large. Nothing opens then. The faults of a file's form
+// (an unknown keyword, a wrong number of arguments, a file that cannot be
+// read) have no counterpart: the compiler refuses their like.
 void OpenConsole(const ConsoleSettings& settings);
 
 }  // namespace display
