@@ -12,7 +12,8 @@ choose); uncover every cell that is not a mine to win. Each uncovered cell\n\
 tells how many of its eight neighbours hold a mine; a right click flags a cell.\n\
 The game is drawn entirely through a text-mode glyph console.")
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
-# The licence, for the generators that show or record one.
+# The licence: its text for the generators that show one, its SPDX identifier
+# for those that record one (RPM's License field).
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
 set(CPACK_RPM_PACKAGE_LICENSE MIT)
 set(CPACK_STRIP_FILES ON)
