@@ -97,8 +97,9 @@ head -n 1 "$copyright" |
 awk 'BEGIN { RS = "" } /^License: MIT\n/ { sub(/^[^\n]*\n/, ""); print }' "$copyright" |
   sed 's/^ //; s/^\.$//' | tr -s '[:space:]' ' ' >"$scratch/copyright_mit"
 sed -n '/^Permission/,$p' "$source_dir/LICENSE" | tr -s '[:space:]' ' ' >"$scratch/license_mit"
-[ -s "$scratch/license_mit" ] && cmp -s "$scratch/license_mit" "$scratch/copyright_mit" ||
+if [ ! -s "$scratch/license_mit" ] || ! cmp -s "$scratch/license_mit" "$scratch/copyright_mit"; then
   fail "the copyright file's MIT licence text differs from LICENSE"
+fi
 ok "the copyright file is machine-readable and holds the MIT licence of LICENSE"
 
 # The findings a distribution looks at (errors, warnings and infos) are each
