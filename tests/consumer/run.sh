@@ -20,8 +20,8 @@ cmake --install "$build" --component devel --prefix "$work/staged" >/dev/null
 mv "$work/staged" "$work/prefix"
 prefix=$work/prefix
 
-# Exactly the library, its public headers, the two package descriptions and
-# the default glyph sheets and palette.
+# Exactly the library, its public headers, the two package descriptions, the
+# default glyph sheets and palette, and the licence.
 archive=$(cd "$prefix" && find . -name libglyphconsole.a)
 [ -n "$archive" ] || fail "no libglyphconsole.a under the prefix"
 libdir=$(dirname "${archive#./}")
@@ -32,6 +32,7 @@ $libdir/cmake/glyphconsole/glyphconsoleConfigVersion.cmake
 $libdir/cmake/glyphconsole/glyphconsoleTargets.cmake
 $libdir/cmake/glyphconsole/glyphconsoleTargets-release.cmake
 $libdir/pkgconfig/glyphconsole.pc
+share/doc/glyphconsole/LICENSE
 include/glyphconsole/glyphconsole.h
 include/glyphconsole/console/colors.h
 include/glyphconsole/console/tilemap.h
@@ -65,7 +66,7 @@ if [ "$installed" != "$expected" ]; then
   diff <(echo "$expected") <(echo "$installed") >&2 || true
   fail "the devel component's files (< expected, > installed)"
 fi
-echo "ok: the devel component installs the library, its public headers, package files and default assets"
+echo "ok: the devel component installs the library, its public headers, package files, default assets and licence"
 if grep -q -e '-Wall' -e '-Wextra' -e '-Wpedantic' "$prefix/$libdir/cmake/glyphconsole/"*.cmake; then
   fail "the exported target hands the project's warning flags on"
 fi
