@@ -65,6 +65,8 @@ void Count(Outcome outcome) {
   s.RoundSettled = true;
   Safely([&] {
     const std::int32_t mines = RoundMines();
+    // The file holds rounds of 1 to 1023 mines, all the game lays out.
+    if (mines < 1 || mines >= BoardSize * BoardSize) return;
     RoundResults& results = s.Pending[mines];
     if (outcome == Outcome::Won) {
       // The clock shows -1 in the frame of the first uncovering: a round won
