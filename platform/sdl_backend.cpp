@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -80,6 +81,11 @@ class SdlBackend : public Backend {
  public:
   SdlBackend() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // SDL's X11 video takes a DirectColor visual where the screen has one
+    // (a 30-bit screen does), whose colours hang on a colormap that a window
+    // manager may never install; the pixels are composed for TrueColor. SDL
+    // reads this from the environment only; a value the user set stays.
+    setenv("SDL_VIDEO_X11_NODIRECTCOLOR", "1", 0);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
       throw WindowError(std::string("No display available: ") + SDL_GetError());
     }

@@ -286,13 +286,9 @@ void X11Presenter::Show(const std::vector<std::uint32_t>& pixels, const std::vec
     XFillRectangle(res.display, res.window, res.gc, 0, res.height, static_cast<unsigned>(visible_w),
                    static_cast<unsigned>(window_height - res.height));
   }
-  // The server must have read the shared image before it is written again.
-  if (!sent) return;
-  if (res.segment) {
-    XSync(res.display, False);
-  } else {
-    XFlush(res.display);
-  }
+  // The server must have read a shared image before it is written again;
+  // either way the frame is on the screen once Show returns.
+  if (sent) XSync(res.display, False);
 }
 
 namespace {
