@@ -21,7 +21,7 @@ namespace {
 
 // The module's globals.
 struct X11State {
-  bool failed = false;                           // an X error arrived while the trap was set
+  bool failed = false;                             // an X error arrived while the trap was set
   int (*previous_io_handler)(Display*) = nullptr;  // put back by ~EndOnLostServer
 };
 X11State x11_state;
@@ -132,15 +132,15 @@ struct X11Presenter::Resources {
     if (XShmQueryExtension(display) == 0) return false;
     auto seg = std::make_unique<Segment>();
     seg->display = display;
-    ImagePtr shared(XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap,
-                                    nullptr, &seg->info, static_cast<unsigned>(width),
+    ImagePtr shared(XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr,
+                                    &seg->info, static_cast<unsigned>(width),
                                     static_cast<unsigned>(height)));
     if (!shared || shared->bits_per_pixel != image->bits_per_pixel ||
         shared->byte_order != LSBFirst) {
       return false;
     }
-    const auto size = static_cast<std::size_t>(shared->bytes_per_line) *
-                      static_cast<std::size_t>(height);
+    const auto size =
+        static_cast<std::size_t>(shared->bytes_per_line) * static_cast<std::size_t>(height);
     seg->info.shmid = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
     if (seg->info.shmid < 0) return false;
     void* address = shmat(seg->info.shmid, nullptr, 0);
@@ -177,7 +177,8 @@ struct X11Presenter::Resources {
     const Pixmap pixmap =
         XCreatePixmap(display, window, static_cast<unsigned>(n), 1, static_cast<unsigned>(depth));
     XShmPutImage(display, pixmap, gc, &shared, 0, 0, 0, 0, static_cast<unsigned>(n), 1, False);
-    ImagePtr back(XGetImage(display, pixmap, 0, 0, static_cast<unsigned>(n), 1, AllPlanes, ZPixmap));
+    ImagePtr back(
+        XGetImage(display, pixmap, 0, 0, static_cast<unsigned>(n), 1, AllPlanes, ZPixmap));
     XFreePixmap(display, pixmap);
     if (!back) return false;
     for (int x = 0; x < n; ++x) {
@@ -229,9 +230,8 @@ std::unique_ptr<X11Presenter> X11Presenter::Attach(SDL_Window* window, int width
   values.graphics_exposures = False;
   r->gc = XCreateGC(r->display, r->window, GCForeground | GCGraphicsExposures, &values);
   if (!r->ShareMemory(visual, attributes.depth)) {
-    r->buffer.assign(static_cast<std::size_t>(r->image->bytes_per_line) *
-                         static_cast<std::size_t>(height),
-                     0);
+    r->buffer.assign(
+        static_cast<std::size_t>(r->image->bytes_per_line) * static_cast<std::size_t>(height), 0);
     r->image->data = r->buffer.data();
   }
   return std::unique_ptr<X11Presenter>(new X11Presenter(std::move(r)));

@@ -157,10 +157,12 @@ TEST_F(SdlInput, KeyCodesFollowTheActiveKeyboardGroup) {
   XSync(x_.get(), False);
   auto& screen = platform::Get();
   int hits = 0;
-  FramesUntil([&] {
-    hits += screen.KeyHits('R');
-    return false;
-  }, 10);
+  FramesUntil(
+      [&] {
+        hits += screen.KeyHits('R');
+        return false;
+      },
+      10);
   EXPECT_EQ(hits, 2);
 }
 

@@ -76,7 +76,9 @@ TEST(SdlWindowSize, EverySizeShowsTheConsoleAndNothingElse) {
       if (shown[i] == expect[i]) continue;
       if (wrong++ == 0) first = static_cast<int>(i);
     }
-    EXPECT_EQ(wrong, 0) << "first at " << first % size.w << "," << first / size.w << std::hex << " " << (first >= 0 ? shown[first] : 0) << " " << (first >= 0 ? expect[first] : 0);
+    EXPECT_EQ(wrong, 0) << "first at " << first % size.w << "," << first / size.w << std::hex << " "
+                        << (first >= 0 ? shown[first] : 0) << " "
+                        << (first >= 0 ? expect[first] : 0);
   }
   platform::Install(nullptr);
   server.PaintBackground(0);

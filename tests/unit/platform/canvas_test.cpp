@@ -144,16 +144,16 @@ TEST_F(CanvasTest, LinesClippedToTheWindowKeepTheirWalkedPixels) {
   struct Line {
     int x0, y0, x1, y1;
   };
-  std::vector<Line> lines = {{3, 3, 3, 3},     {-1, -1, -1, -1}, {0, 0, 15, 7},     {15, 7, 0, 0},
-                             {-5, 2, 20, 5},   {20, 5, -5, 2},   {4, -10, 9, 20},   {9, 20, 4, -10},
-                             {-3, -9, 18, 12}, {-30, 8, 40, -1}, {17, 0, 17, 7},    {-2, 3, 40, 3},
-                             {0, 8, 15, 8},    {5, -3, 5, 30},   {-999, -3, 1001, 11},
-                             {-500000, -3, 500003, 11}};
+  std::vector<Line> lines = {
+      {3, 3, 3, 3},     {-1, -1, -1, -1}, {0, 0, 15, 7},        {15, 7, 0, 0},
+      {-5, 2, 20, 5},   {20, 5, -5, 2},   {4, -10, 9, 20},      {9, 20, 4, -10},
+      {-3, -9, 18, 12}, {-30, 8, 40, -1}, {17, 0, 17, 7},       {-2, 3, 40, 3},
+      {0, 8, 15, 8},    {5, -3, 5, 30},   {-999, -3, 1001, 11}, {-500000, -3, 500003, 11}};
   for (int x0 = -3; x0 <= 18; x0 += 7)
     for (int y1 = -4; y1 <= 11; y1 += 5) lines.push_back({x0, 9 - y1, 19 - x0, y1});
   for (const Line& l : lines) {
-    SCOPED_TRACE(std::to_string(l.x0) + "," + std::to_string(l.y0) + " to " +
-                 std::to_string(l.x1) + "," + std::to_string(l.y1));
+    SCOPED_TRACE(std::to_string(l.x0) + "," + std::to_string(l.y0) + " to " + std::to_string(l.x1) +
+                 "," + std::to_string(l.y1));
     canvas.Clear();
     canvas.SetColor(255, 255, 255);
     canvas.DrawLine(l.x0, l.y0, l.x1, l.y1);
@@ -178,8 +178,8 @@ TEST_F(CanvasTest, LinesOfAnyLengthCostOnlyWhatTheyShow) {
       {INT_MIN, INT_MAX, INT_MAX, INT_MIN, {}},  // crosses far below the window's corner
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.x0) + "," + std::to_string(c.y0) + " to " +
-                 std::to_string(c.x1) + "," + std::to_string(c.y1));
+    SCOPED_TRACE(std::to_string(c.x0) + "," + std::to_string(c.y0) + " to " + std::to_string(c.x1) +
+                 "," + std::to_string(c.y1));
     canvas.Clear();
     canvas.SetColor(255, 255, 255);
     canvas.DrawLine(c.x0, c.y0, c.x1, c.y1);
