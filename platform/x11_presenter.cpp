@@ -61,9 +61,10 @@ class ErrorTrap {
 // rounded to nearest, so that 255 fills the mask whatever its width.
 std::array<std::uint32_t, 256> ChannelTable(unsigned long mask) {
   const auto m = static_cast<std::uint32_t>(mask);
+  std::array<std::uint32_t, 256> table{};
+  if (m == 0) return table;
   const int shift = std::countr_zero(m);
   const std::uint64_t top = (std::uint64_t{1} << std::popcount(m)) - 1;
-  std::array<std::uint32_t, 256> table{};
   for (std::uint32_t c = 0; c < 256; ++c) {
     table[c] = static_cast<std::uint32_t>((c * top + 127) / 255) << shift;
   }
@@ -77,6 +78,11 @@ struct ImageDeleter {
   }
 };
 using ImagePtr = std::unique_ptr<XImage, ImageDeleter>;
+
+// An image whose pixels Xlib allocated (one read from the server).
+struct ReadImageDeleter {
+  void operator()(XImage* image) const { XDestroyImage(image); }
+};
 
 // A System V shared memory segment attached to this process.
 struct Segment {
@@ -177,7 +183,7 @@ struct X11Presenter::Resources {
     const Pixmap pixmap =
         XCreatePixmap(display, window, static_cast<unsigned>(n), 1, static_cast<unsigned>(depth));
     XShmPutImage(display, pixmap, gc, &shared, 0, 0, 0, 0, static_cast<unsigned>(n), 1, False);
-    ImagePtr back(
+    std::unique_ptr<XImage, ReadImageDeleter> back(
         XGetImage(display, pixmap, 0, 0, static_cast<unsigned>(n), 1, AllPlanes, ZPixmap));
     XFreePixmap(display, pixmap);
     if (!back) return false;
