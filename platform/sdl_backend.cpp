@@ -107,10 +107,11 @@ class SdlBackend : public Backend {
   void OpenWindow(int width, int height, const std::string& title) override {
     presenter_.reset();
     window_.reset();
-    // The canvas composes every pixel itself and SDL hands the changed ones to
-    // the X server as they are (shared memory where it can). Without this SDL
-    // would present through an OpenGL texture, in software where there is no
-    // GPU, costing a core's worth of time for a screen that rarely changes.
+    // The canvas composes every pixel itself and the changed ones go to the
+    // screen as they are. Without this SDL's window surface (used where the
+    // presenter below is not) would present through an OpenGL texture, in
+    // software where there is no GPU, costing a core's worth of time for a
+    // screen that rarely changes.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // The window is shown only once it can be drawn in.
     window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

@@ -398,9 +398,9 @@ TEST(TilemapCopyRect, HugeRectanglesCostOnlyTheCellsTheyReach) {
   // A source rectangle that never reaches the source writes the three
   // values' start, 0; one that never reaches the destination writes nothing.
   tilemap::CopyRect(*src, INT_MIN, INT_MIN, INT_MAX, INT_MAX, *dst, 0, 0, 0);
-  EXPECT_EQ(dst->tmap, std::vector<std::uint8_t>(6 * 5 * 3, 0));
+  EXPECT_EQ(dst->tmap, std::vector<std::uint8_t>(std::size_t{6} * 5 * 3, 0));
   tilemap::CopyRect(*src, 0, 0, INT_MAX, INT_MAX, *dst, INT_MIN, INT_MIN, 1);
-  EXPECT_EQ(dst->tmap, std::vector<std::uint8_t>(6 * 5 * 3, 0));
+  EXPECT_EQ(dst->tmap, std::vector<std::uint8_t>(std::size_t{6} * 5 * 3, 0));
 }
 
 TEST(TilemapInsertMapImage, PastesWholeSource) {
