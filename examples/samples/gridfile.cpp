@@ -24,11 +24,11 @@ class GridFile : public Sample {
 
     const auto path = std::filesystem::temp_directory_path() / "glyphconsole_sample.grid";
     const display::text name = display::FromBytes(path.string());
-    picture->Save(name);
+    const bool saved = picture->Save(name) == 0;
     auto back = console::tilemap::Read(name);  // null if the file is unusable
 
-    a.InsertString(2, 2, u"Saved to " + name, Ink, Paper, console::PlainText, console::NoForce,
-                   console::NoLineBreaks);
+    a.InsertString(2, 2, (saved ? u"Saved to " : u"Could not save to ") + name, Ink, Paper,
+                   console::PlainText, console::NoForce, console::NoLineBreaks);
     a.InsertString(2, 3,
                    u"Runs: " + display::DecText(picture->rlesize()) + u" bytes for " +
                        display::DecText(std::int64_t{20} * 10 * 3) + u" cell bytes",
