@@ -26,7 +26,9 @@ int KeyCodeOf(KeySym sym) {
   if (sym >= XK_0 && sym <= XK_9) return '0' + static_cast<int>(sym - XK_0);
   if (sym >= XK_F1 && sym <= XK_F24) return key::F1 + static_cast<int>(sym - XK_F1);
   if (sym >= XK_KP_0 && sym <= XK_KP_9) return key::Keypad0 + static_cast<int>(sym - XK_KP_0);
-  if (sym < 0x80) return PunctuationKey(static_cast<int>(sym));
+  if (sym < 0x80 && PunctuationKey(static_cast<int>(sym)) != 0) {
+    return PunctuationKey(static_cast<int>(sym));
+  }
   switch (sym) {
     case XK_BackSpace: return key::Backspace;
     case XK_Tab:
@@ -34,6 +36,7 @@ int KeyCodeOf(KeySym sym) {
     case XK_Return: return key::Enter;
     case XK_KP_Enter: return key::KeypadEnter;
     case XK_Escape: return key::Escape;
+    case XK_space: return key::Space;
     case XK_Left: return key::Left;
     case XK_Up: return key::Up;
     case XK_Right: return key::Right;
@@ -167,6 +170,11 @@ void X11Keyboard::Drain(InputState& input) {
         break;
       }
       case KeyRelease: input.Key(KeyCodeOf(XLookupKeysym(&e.xkey, 0)), false); break;
+      case MappingNotify:
+        // A key given another symbol (as xdotool does for keys the
+        // keyboard lacks) is looked up anew from now on.
+        XRefreshKeyboardMapping(&e.xmapping);
+        break;
       case FocusIn:
       case FocusOut:
         // A key let go while the window had no focus sent its release

@@ -212,11 +212,12 @@ namespace mod = platform::mod;
 
 TEST_F(SdlInput, ModifiersAndTheNamedKeysComeFromTheRealKeyboard) {
   Focus();
-  Xdotool("key ctrl+shift+alt+a Home End Prior Next");
-  const auto events = EventsUntil(KeyUpOf(key::PageDown));
-  EXPECT_EQ(KeyDowns(events), (std::vector<int>{key::LeftCtrl, key::LeftShift, key::LeftAlt, 'A',
-                                                key::Home, key::End, key::PageUp,
-                                                key::PageDown}));
+  Xdotool("key ctrl+shift+alt+a Home End Prior Next space semicolon KP_Enter F11 Menu");
+  const auto events = EventsUntil(KeyUpOf(key::Menu));
+  EXPECT_EQ(KeyDowns(events),
+            (std::vector<int>{key::LeftCtrl, key::LeftShift, key::LeftAlt, 'A', key::Home, key::End,
+                              key::PageUp, key::PageDown, key::Space, key::Semicolon,
+                              key::KeypadEnter, key::F11, key::Menu}));
   for (const auto& e : events) {
     if (e.type == platform::EventType::KeyDown && e.code == 'A') {
       EXPECT_EQ(e.modifiers, mod::Ctrl | mod::Shift | mod::Alt);
@@ -224,11 +225,13 @@ TEST_F(SdlInput, ModifiersAndTheNamedKeysComeFromTheRealKeyboard) {
     if (e.type == platform::EventType::KeyDown && e.code == key::Home) {
       EXPECT_EQ(e.modifiers, 0);
     }
-    EXPECT_NE(e.type, platform::EventType::Text) << "Ctrl+Shift+Alt+A types nothing";
+    if (e.type == platform::EventType::Text) {
+      EXPECT_TRUE(e.code == ' ' || e.code == ';') << e.code << ": Ctrl+Shift+Alt+A types nothing";
+    }
   }
   auto& screen = platform::Get();
   for (int code : {int{'A'}, key::Ctrl, key::LeftCtrl, key::Shift, key::Alt, key::Home, key::End,
-                   key::PageUp, key::PageDown}) {
+                   key::PageUp, key::PageDown, key::Enter, key::F11}) {
     EXPECT_EQ(screen.KeyHits(code), 1) << code;
   }
 }
@@ -274,6 +277,8 @@ TEST_F(SdlInput, AWheelTurnComesWithItsDirectionAndPosition) {
     EXPECT_EQ(e.y, 60);
   }
   EXPECT_EQ(turns, (std::vector<int>{-1, 1}));
+  // The pointer leaves the place where the next test's window opens.
+  Xdotool("mousemove 0 0");
 }
 
 TEST_F(SdlInput, AWaitReturnsOnAKeyAndOtherwiseAtItsTimeout) {
