@@ -22,9 +22,9 @@ struct Step {
   int dy;
 };
 constexpr Step kSteps[] = {
-    {key::Left, -1, 0},     {key::Right, 1, 0},     {key::Up, 0, -1},       {key::Down, 0, 1},
-    {key::Keypad4, -1, 0},  {key::Keypad6, 1, 0},   {key::Keypad8, 0, -1},  {key::Keypad2, 0, 1},
-    {key::Keypad7, -1, -1}, {key::Keypad9, 1, -1},  {key::Keypad1, -1, 1},  {key::Keypad3, 1, 1},
+    {key::Left, -1, 0},     {key::Right, 1, 0},    {key::Up, 0, -1},      {key::Down, 0, 1},
+    {key::Keypad4, -1, 0},  {key::Keypad6, 1, 0},  {key::Keypad8, 0, -1}, {key::Keypad2, 0, 1},
+    {key::Keypad7, -1, -1}, {key::Keypad9, 1, -1}, {key::Keypad1, -1, 1}, {key::Keypad3, 1, 1},
 };
 
 }  // namespace

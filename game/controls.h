@@ -16,7 +16,7 @@ enum class MouseAction : std::uint8_t { None, Uncover, Flag, Chord };
 // Each global below names a field of controls_state, so ResetControls()
 // returns them all to their start values.
 struct ControlsState {
-  std::int32_t CursorX = 0;      // the cursor's board cell
+  std::int32_t CursorX = 0;  // the cursor's board cell
   std::int32_t CursorY = 0;
   std::int32_t CursorShown = 0;  // 1 from a movement key until the next click
   // 1 once the left and right buttons were down together: the first release

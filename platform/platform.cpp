@@ -14,8 +14,8 @@ std::optional<Event> Backend::WaitEvent(int timeout_ms) {
     int left = timeout_ms;
     if (timeout_ms != WaitForever) {
       // The clock may wrap around: the time taken is a 32-bit difference.
-      const int taken = static_cast<int>(static_cast<unsigned>(Millisecs()) -
-                                         static_cast<unsigned>(start));
+      const int taken =
+          static_cast<int>(static_cast<unsigned>(Millisecs()) - static_cast<unsigned>(start));
       left = taken >= timeout_ms ? 0 : timeout_ms - taken;
     }
     // Input that came and was read already wakes the wait without an event

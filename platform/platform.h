@@ -100,7 +100,7 @@ inline constexpr int RightShift = 161;
 inline constexpr int LeftCtrl = 162;
 inline constexpr int RightCtrl = 163;
 inline constexpr int LeftAlt = 164;
-inline constexpr int RightAlt = 165;  // AltGr on layouts that have it
+inline constexpr int RightAlt = 165;      // AltGr on layouts that have it
 inline constexpr int Semicolon = 186;     // ;
 inline constexpr int Equals = 187;        // =
 inline constexpr int Comma = 188;         // ,
@@ -112,7 +112,7 @@ inline constexpr int LeftBracket = 219;   // [
 inline constexpr int Backslash = 220;     // backslash
 inline constexpr int RightBracket = 221;  // ]
 inline constexpr int Apostrophe = 222;    // '
-inline constexpr int Count = 256;  // codes are below this
+inline constexpr int Count = 256;         // codes are below this
 }  // namespace key
 
 // The modifiers held, as Modifiers() and Event::modifiers report them: an OR

@@ -653,8 +653,7 @@ TEST_F(ControlsTest, TheCursorShowsOnlyFromAMovementKeyToTheNextClick) {
   const int cell = CellPixels();
   const int left = (game::BoardLeft + 1) * cell, top = (game::BoardTop + 1) * cell;
   EXPECT_EQ(screen_->PixelAt(left, top), PaletteRgb(game::color::Cursor));
-  EXPECT_EQ(screen_->PixelAt(left + cell - 1, top + cell / 2),
-            PaletteRgb(game::color::Cursor));
+  EXPECT_EQ(screen_->PixelAt(left + cell - 1, top + cell / 2), PaletteRgb(game::color::Cursor));
   EXPECT_NE(screen_->Framebuffer(), plain);
 
   // Clamped at the board's edge.

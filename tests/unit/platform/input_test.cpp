@@ -36,8 +36,8 @@ TEST(Input, AKeyWithCtrlShiftAndAltCarriesTheModifiersAndCountsEveryKey) {
   EXPECT_FALSE(a->repeat);
   EXPECT_EQ(downs, 4);
   // A left key counts as itself and as the plain key.
-  for (const int code : {int{'A'}, key::Ctrl, key::LeftCtrl, key::Shift, key::LeftShift, key::Alt,
-                   key::LeftAlt}) {
+  for (const int code :
+       {int{'A'}, key::Ctrl, key::LeftCtrl, key::Shift, key::LeftShift, key::Alt, key::LeftAlt}) {
     EXPECT_EQ(backend.KeyHits(code), 1) << code;
   }
   EXPECT_EQ(backend.KeyHits(key::RightCtrl), 0);
@@ -46,10 +46,10 @@ TEST(Input, AKeyWithCtrlShiftAndAltCarriesTheModifiersAndCountsEveryKey) {
 
 TEST(Input, EveryNamedKeyIsHitHeldAndQueued) {
   HeadlessBackend backend;
-  for (int code : {key::Home, key::End, key::PageUp, key::PageDown, key::Insert, key::Delete,
-                   key::Pause, key::Print, key::Keypad0, key::Keypad9, key::KeypadAdd,
-                   key::KeypadEnter, key::F13, key::F24, key::RightSuper, key::Semicolon,
-                   key::Apostrophe}) {
+  for (int code :
+       {key::Home, key::End, key::PageUp, key::PageDown, key::Insert, key::Delete, key::Pause,
+        key::Print, key::Keypad0, key::Keypad9, key::KeypadAdd, key::KeypadEnter, key::F13,
+        key::F24, key::RightSuper, key::Semicolon, key::Apostrophe}) {
     backend.HoldKey(code);
     EXPECT_TRUE(backend.KeyHeld(code)) << code;
     backend.ReleaseKey(code);
@@ -202,9 +202,15 @@ TEST(Input, EventsFromTheConsoleLayerNameTheirCell) {
 
 TEST(Input, Utf8EncodingOfCodePoints) {
   const std::vector<std::pair<int, std::string>> cases = {
-      {0x41, "A"},           {0xE9, "\xC3\xA9"},     {0x7FF, "\xDF\xBF"},
-      {0x20AC, "\xE2\x82\xAC"}, {0x1F642, "\xF0\x9F\x99\x82"}, {0x10FFFF, "\xF4\x8F\xBF\xBF"},
-      {0xD800, "\xEF\xBF\xBD"}, {0x110000, "\xEF\xBF\xBD"}, {-1, "\xEF\xBF\xBD"},
+      {0x41, "A"},
+      {0xE9, "\xC3\xA9"},
+      {0x7FF, "\xDF\xBF"},
+      {0x20AC, "\xE2\x82\xAC"},
+      {0x1F642, "\xF0\x9F\x99\x82"},
+      {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+      {0xD800, "\xEF\xBF\xBD"},
+      {0x110000, "\xEF\xBF\xBD"},
+      {-1, "\xEF\xBF\xBD"},
   };
   for (const auto& [cp, utf8] : cases) {
     std::string out = "x";
