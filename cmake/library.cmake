@@ -21,6 +21,7 @@ set_target_properties(glyphconsole PROPERTIES EXPORT_NAME glyphconsole)
 # The headers use C++20; consumers need it too.
 target_compile_features(glyphconsole PUBLIC cxx_std_20)
 vornect_warnings(glyphconsole)
+vornect_hardening(glyphconsole)
 
 set(glyphconsole_build_include ${CMAKE_CURRENT_BINARY_DIR}/include)
 file(MAKE_DIRECTORY ${glyphconsole_build_include}/glyphconsole)
