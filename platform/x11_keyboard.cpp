@@ -98,6 +98,19 @@ int CodePointOf(KeySym sym) {
   return 0;
 }
 
+// The key's symbol at its first shift level in the keyboard group that is
+// active, so that a key's code follows the layout the player switched to, as
+// its typed characters do (XLookupKeysym would take the first group).
+KeySym BaseSymbol(Display* d, const XKeyEvent& key) {
+  KeySym sym = NoSymbol;
+  unsigned int consumed = 0;
+  const unsigned int group_only = XkbBuildCoreState(0, XkbGroupForCoreState(key.state));
+  if (!XkbLookupKeySym(d, static_cast<KeyCode>(key.keycode), group_only, &consumed, &sym)) {
+    return NoSymbol;
+  }
+  return sym;
+}
+
 }  // namespace
 
 struct X11Keyboard::Connection {
@@ -145,7 +158,7 @@ void X11Keyboard::Drain(InputState& input) {
     XNextEvent(d, &e);
     switch (e.type) {
       case KeyPress: {
-        const int code = KeyCodeOf(XLookupKeysym(&e.xkey, 0));
+        const int code = KeyCodeOf(BaseSymbol(d, e.xkey));
         input.Key(code, true);
         const int plain = PlainKey(code) != 0 ? PlainKey(code) : code;
         if (plain == key::Enter || plain == key::Backspace) {
@@ -169,7 +182,7 @@ void X11Keyboard::Drain(InputState& input) {
         if (ch >= 32 && ch != 127) input.Type(ch);
         break;
       }
-      case KeyRelease: input.Key(KeyCodeOf(XLookupKeysym(&e.xkey, 0)), false); break;
+      case KeyRelease: input.Key(KeyCodeOf(BaseSymbol(d, e.xkey)), false); break;
       case MappingNotify:
         // A key given another symbol (as xdotool does for keys the
         // keyboard lacks) is looked up anew from now on.

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include "display/unicode.h"
 
 namespace {
 
@@ -185,6 +189,18 @@ TEST_P(InsertStringTest, WritesGlyphsAndColours) {
   }
 }
 
+// The UTF-8 form draws a text's characters as the text form draws its
+// glyphs, "\n" being the line break.
+TEST_P(InsertStringTest, Utf8FormDrawsTheSameCells) {
+  const auto& c = GetParam();
+  auto want = Filled(5, 3, '.', 1, 2);
+  auto got = Filled(5, 3, '.', 1, 2);
+  want->InsertString(c.x, c.y, c.s, 4, 3, c.codes, c.force, c.breaks);
+  EXPECT_EQ(got->InsertString(c.x, c.y, display::Utf8Text(c.s), 4, 3, c.codes, c.force, c.breaks),
+            0);
+  EXPECT_EQ(got->tmap, want->tmap);
+}
+
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Tilemap, InsertStringTest,
@@ -224,6 +240,23 @@ TEST(TilemapInsertString, MinusOneCodeForcedStores255) {
   auto m = Filled(2, 1, '.', 1, 2);
   m->InsertString(0, 0, u"@-1@A", 4, 3, 1, 1, 0);
   EXPECT_EQ(At(*m, 0, 0), (Cell{'A', 255, 3}));
+}
+
+TEST(TilemapInsertString, Utf8CharactersBecomeCodePage437Glyphs) {
+  auto m = Filled(8, 2, '.', 1, 2);
+  m->InsertString(0, 0, "é€→ ╔═╗", 4, 3, console::PlainText, console::NoForce,
+                  console::NoLineBreaks);
+  // Bytes that are not UTF-8 are replaced; a colour code and a line break
+  // work as in the text form.
+  m->InsertString(0, 1, "\xE2\x82@5@\xFFé\nX", 4, 3, console::ColorCodes, console::NoForce,
+                  console::LineBreaks);
+  const std::vector<Cell> want = {{130, 4, 3}, {'?', 4, 3}, {26, 4, 3},  {' ', 4, 3},
+                                  {201, 4, 3}, {205, 4, 3}, {187, 4, 3}, {'.', 1, 2}};
+  for (int x = 0; x < 8; ++x) EXPECT_EQ(At(*m, x, 0), want[static_cast<std::size_t>(x)]) << x;
+  EXPECT_EQ(At(*m, 0, 1), (Cell{'?', 4, 3}));
+  EXPECT_EQ(At(*m, 1, 1), (Cell{'?', 5, 3}));
+  EXPECT_EQ(At(*m, 2, 1), (Cell{130, 5, 3}));
+  EXPECT_EQ(At(*m, 3, 1), (Cell{'.', 1, 2}));
 }
 
 TEST(TilemapTables, CharAndColorTablesLeaveTheLastCell) {
@@ -315,6 +348,90 @@ TEST(TilemapCopyRect, SameGridWithoutAGapTurnsKeptPlanesToZero) {
     EXPECT_EQ(At(*m, c.dx, 0), c.expect);
     EXPECT_EQ(At(*m, 4, 0), (Cell{5, 6, 7}));
   }
+}
+
+// A copy as the grid's rules describe it, walked cell by cell: the result
+// clipped copies must keep.
+void WalkedCopy(tilemap& src, int x, int y, int w, int h, tilemap& dst, int dx, int dy, int force) {
+  const std::int64_t gap_x = std::int64_t{dx} - x, gap_y = std::int64_t{dy} - y;
+  const bool separate = gap_x > w || -gap_x > w || gap_y > h || -gap_y > h;
+  if (&src == &dst && !separate) {
+    auto tmp = tilemap::Create(w, h);
+    WalkedCopy(src, x, y, w, h, *tmp, 0, 0, force);
+    WalkedCopy(*tmp, 0, 0, w, h, dst, dx, dy, force);
+    return;
+  }
+  std::uint8_t g = 0, f = 0, b = 0;
+  for (int i = 0; i < w; ++i) {
+    for (int j = 0; j < h; ++j) {
+      src.GrabTile(x + i, y + j, g, f, b);
+      dst.SetTile(dx + i, dy + j, g, f, b, force);
+    }
+  }
+}
+
+// 5 × 4 cells, each different, two of them holding 255s.
+std::shared_ptr<tilemap> Numbered() {
+  auto m = tilemap::Create(5, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 5; ++x) m->SetTile(x, y, 10 * y + x, 100 + x, 200 + y, 0);
+  m->SetTile(1, 1, 255, 255, 7, 1);
+  m->SetTile(3, 2, 8, 255, 255, 1);
+  return m;
+}
+
+TEST(TilemapCopyRect, ClippedCopiesMatchTheCellByCellWalk) {
+  // Rectangles inside, across and beyond both grids, between two grids and
+  // within one, with and without force.
+  const int origins[] = {-3, 0, 2, 4}, sizes[] = {0, 1, 3, 7}, places[] = {-4, -1, 0, 2, 5};
+  for (int force : {0, 1})
+    for (bool same : {false, true})
+      for (int x : origins)
+        for (int y : origins)
+          for (int w : sizes)
+            for (int h : sizes)
+              for (int dx : places)
+                for (int dy : places) {
+                  auto src = Numbered();
+                  auto dst = same ? src : Filled(6, 5, 1, 2, 3);
+                  auto expect_src = src->Copy();
+                  auto expect_dst = same ? expect_src : dst->Copy();
+                  WalkedCopy(*expect_src, x, y, w, h, *expect_dst, dx, dy, force);
+                  tilemap::CopyRect(*src, x, y, w, h, *dst, dx, dy, force);
+                  ASSERT_EQ(dst->tmap, expect_dst->tmap)
+                      << x << "," << y << " " << w << "x" << h << " to " << dx << "," << dy
+                      << (same ? " in one grid" : "") << " force " << force;
+                }
+}
+
+TEST(TilemapCopyRect, HugeRectanglesCostOnlyTheCellsTheyReach) {
+  // Walked cell by cell these take seconds or never end.
+  for (bool same : {false, true}) {
+    SCOPED_TRACE(same ? "in one grid" : "between grids");
+    // The whole plane from (0, 0): the cells beyond the source's repeat its
+    // last column's last cell, as a copy of exactly the source's size does.
+    auto src = Numbered();
+    auto dst = same ? src : Filled(6, 5, 1, 2, 3);
+    auto expect_src = Numbered();
+    auto expect_dst = same ? expect_src : Filled(6, 5, 1, 2, 3);
+    tilemap::CopyRect(*src, 0, 0, INT_MAX, INT_MAX, *dst, 1, 1, 0);
+    WalkedCopy(*expect_src, 0, 0, 5, 4, *expect_dst, 1, 1, 0);
+    EXPECT_EQ(dst->tmap, expect_dst->tmap);
+  }
+  // 30000 × 30000 cells whose last ones land on the destination: all of
+  // them read past the source, so they hold its last cell (4, 3).
+  auto src = Numbered();
+  auto dst = Filled(6, 5, 1, 2, 3);
+  tilemap::CopyRect(*src, 0, 0, 30000, 30000, *dst, -29995, -29996, 0);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 6; ++x)
+      EXPECT_EQ(At(*dst, x, y), (x < 5 && y < 4 ? Cell{34, 104, 203} : Cell{1, 2, 3})) << x << y;
+  // A source rectangle that never reaches the source writes the three
+  // values' start, 0; one that never reaches the destination writes nothing.
+  tilemap::CopyRect(*src, INT_MIN, INT_MIN, INT_MAX, INT_MAX, *dst, 0, 0, 0);
+  EXPECT_EQ(dst->tmap, std::vector<std::uint8_t>(std::size_t{6} * 5 * 3, 0));
+  tilemap::CopyRect(*src, 0, 0, INT_MAX, INT_MAX, *dst, INT_MIN, INT_MIN, 1);
+  EXPECT_EQ(dst->tmap, std::vector<std::uint8_t>(std::size_t{6} * 5 * 3, 0));
 }
 
 TEST(TilemapInsertMapImage, PastesWholeSource) {
