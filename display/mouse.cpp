@@ -30,6 +30,14 @@ std::optional<platform::Release> UpdateButton(platform::Backend& backend, int bu
   return backend.LastRelease(button);
 }
 
+std::optional<platform::Event> WithCell(std::optional<platform::Event> event) {
+  if (event) {
+    event->cell_x = CellOf(event->x, GlyphWidth, ConsoleScale);
+    event->cell_y = CellOf(event->y, GlyphHeight, ConsoleScale);
+  }
+  return event;
+}
+
 }  // namespace
 
 void UpdateMouse() {
@@ -62,6 +70,12 @@ int MouseInCells(int x, int y, int w, int h) {
           cy < static_cast<long long>(y) + h)
              ? 1
              : 0;
+}
+
+std::optional<platform::Event> PollEvent() { return WithCell(platform::Get().PollEvent()); }
+
+std::optional<platform::Event> WaitEvent(int timeout_ms) {
+  return WithCell(platform::Get().WaitEvent(timeout_ms));
 }
 
 }  // namespace display

@@ -1,9 +1,13 @@
 // The mouse in console cells, with one release edge per button per frame:
 // call UpdateMouse once a frame, then read the globals, which hold still
-// until the next call.
+// until the next call. Or read the input as events, each with the cell
+// under the pointer (PollEvent, WaitEvent).
 #pragma once
 
 #include <cstdint>
+#include <optional>
+
+#include "../platform/platform.h"
 
 namespace display {
 
@@ -38,5 +42,14 @@ void UpdateMouse();
 // 1 when the cell of the last UpdateMouse lies in the w × h cells whose
 // top-left cell is (x, y), else 0 (always 0 for w or h of 0 or below).
 int MouseInCells(int x, int y, int w, int h);
+
+// The backend's oldest queued event (platform::Backend::PollEvent), with
+// cell_x and cell_y set to the cell under its pointer position as
+// UpdateMouse reckons cells; none when the queue is empty.
+std::optional<platform::Event> PollEvent();
+// The same for platform::Backend::WaitEvent: waits up to timeout_ms
+// milliseconds (platform::WaitForever: no limit) for an event, using no
+// processor time meanwhile; none when the time ran out.
+std::optional<platform::Event> WaitEvent(int timeout_ms);
 
 }  // namespace display

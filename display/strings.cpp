@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "platform/platform.h"
+
 namespace display {
 namespace {
 
@@ -273,6 +275,33 @@ text DecText(std::int64_t n) {
   } while (v != 0);
   if (negative) out.insert(out.begin(), u'-');
   return out;
+}
+
+std::string TypedText() {
+  std::string out;
+  auto& backend = platform::Get();
+  for (int ch = backend.NextChar(); ch != 0; ch = backend.NextChar()) AppendUtf8(ch, out);
+  return out;
+}
+
+void AppendUtf8(int cp, std::string& out) {
+  if (cp < 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+  const auto byte = [&out](int b) { out.push_back(static_cast<char>(b)); };
+  if (cp < 0x80) {
+    byte(cp);
+  } else if (cp < 0x800) {
+    byte(0xC0 | (cp >> 6));
+    byte(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    byte(0xE0 | (cp >> 12));
+    byte(0x80 | ((cp >> 6) & 0x3F));
+    byte(0x80 | (cp & 0x3F));
+  } else {
+    byte(0xF0 | (cp >> 18));
+    byte(0x80 | ((cp >> 12) & 0x3F));
+    byte(0x80 | ((cp >> 6) & 0x3F));
+    byte(0x80 | (cp & 0x3F));
+  }
 }
 
 }  // namespace display

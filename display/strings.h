@@ -61,4 +61,15 @@ text LongBinText(std::int64_t n);
 // Decimal, as the game writes numbers into texts.
 text DecText(std::int64_t n);
 
+// Typed text as UTF-8. Takes every character typed and not yet read (what
+// platform::Backend::NextChar would give one by one) and returns them as
+// UTF-8; Enter and Backspace, which NextChar gives as 13 and 8, stay those
+// bytes. Empty when nothing was typed. The typed text is also queued as
+// Text events of one code point each; AppendUtf8 encodes those.
+std::string TypedText();
+// Appends the UTF-8 encoding of Unicode code point cp to out; a value that
+// is no code point (negative, a surrogate, above 0x10FFFF) appends U+FFFD,
+// the replacement character.
+void AppendUtf8(int cp, std::string& out);
+
 }  // namespace display

@@ -19,6 +19,7 @@ inline constexpr std::uint8_t Open = 8;   // an uncovered cell's background
 inline constexpr std::uint8_t Flag = 10;  // a flag on a covered cell
 inline constexpr std::uint8_t Mine = 48;  // a mine's star
 inline constexpr std::uint8_t MineBackground = 26;
+inline constexpr std::uint8_t Cursor = 14;  // the keyboard cursor's outline
 // The digit n's colour, for n from 1 to 8.
 inline constexpr std::uint8_t Digits[9] = {0, 45, 28, 41, 42, 15, 10, 26, 2};
 

@@ -4,6 +4,7 @@
 #include <glyphconsole/platform/platform.h>
 
 #include "game/colors.h"
+#include "game/controls.h"
 #include "game/minecount.h"
 #include "game/records_window.h"
 #include "game/rules.h"
@@ -41,13 +42,18 @@ void Frame() {
   UpdateClock();
 
   const bool on_board = bx >= 0 && bx < BoardSize && by >= 0 && by < BoardSize;
-  if (on_board && RoundLost == 0 && HelpShown == 0 && RecordsShown == 0) {
-    if (display::MouseLeftReleased == 1) {
+  const bool play = RoundLost == 0 && HelpShown == 0 && RecordsShown == 0;
+  const MouseAction action = TakeMouseAction(bx, by);
+  if (on_board && play) {
+    if (action == MouseAction::Uncover) {
       Uncover(bx, by);
-    } else if (display::MouseRightReleased == 1) {
+    } else if (action == MouseAction::Flag) {
       ToggleFlag(bx, by);
+    } else if (action == MouseAction::Chord) {
+      Chord(bx, by);
     }
   }
+  KeyboardPlay(play);
 
   MineCountKey();
   WinTest();
@@ -61,6 +67,7 @@ void Frame() {
   if (RoundWon == 1 && banner_on) DrawWhole(*WinBanner, BoardLeft, 1);
   DrawWhole(*BoardGrid, BoardLeft, BoardTop);
   DrawWhole(*CoverGrid, BoardLeft, BoardTop);
+  DrawCursor(BoardLeft, BoardTop);
 
   if (input.KeyHits(HelpKey) > 0) HelpShown = !HelpShown;
   if (HelpShown == 1) DrawWhole(*HelpGrid, 10, 15);

@@ -118,6 +118,27 @@ void ToggleFlag(std::int32_t x, std::int32_t y) {
   }
 }
 
+void Chord(std::int32_t x, std::int32_t y) {
+  const auto& cover = *CoverGrid;
+  const std::uint8_t digit = GlyphAt(*BoardGrid, x, y);
+  if (GlyphAt(cover, x, y) != OpenGlyph || digit < '1' || digit > '8') return;
+  const auto each_neighbour = [x, y](auto act) {
+    for (int nx = x - 1; nx <= x + 1; ++nx) {
+      for (int ny = y - 1; ny <= y + 1; ++ny) {
+        if ((nx != x || ny != y) && nx >= 0 && ny >= 0 && nx < BoardSize && ny < BoardSize) {
+          act(nx, ny);
+        }
+      }
+    }
+  };
+  int flags = 0;
+  each_neighbour([&](int nx, int ny) { flags += GlyphAt(cover, nx, ny) == FlagGlyph ? 1 : 0; });
+  if (flags != digit - '0') return;
+  each_neighbour([&](int nx, int ny) {
+    if (RoundLost == 0 && GlyphAt(cover, nx, ny) == EmptyGlyph) Uncover(nx, ny);
+  });
+}
+
 void WinTest() {
   if (RevealedCount == BoardSize * BoardSize - MineCount && RoundLost == 0) RoundWon = 1;
 }

@@ -51,6 +51,11 @@ void CoverBoard();
 void NewRound(std::int32_t mines);
 void Uncover(std::int32_t x, std::int32_t y);
 void ToggleFlag(std::int32_t x, std::int32_t y);
+// Opens the covered, unflagged neighbours of the uncovered digit at (x, y)
+// when as many of its neighbours are flagged as it counts; a wrong flag
+// leaves a mine among them, and the round is lost. On any other cell it
+// does nothing.
+void Chord(std::int32_t x, std::int32_t y);
 void WinTest();
 // The clock at the start of a frame: it only runs once a cell is uncovered.
 void UpdateClock();

@@ -1,5 +1,9 @@
 #include "platform/headless_backend.h"
 
+#include <algorithm>
+#include <map>
+#include <utility>
+
 #include "platform/input_state.h"
 #include "platform/pacer.h"
 
@@ -8,7 +12,19 @@ namespace platform {
 struct HeadlessBackend::Internals {
   Pacer pacer;
   InputState input;
+  // Scripted actions by the time they are due, in the order scheduled.
+  std::multimap<int, std::function<void(HeadlessBackend&)>> scheduled;
 };
+
+// Runs the scheduled actions due by now; each may schedule more.
+void HeadlessBackend::RunDue() {
+  auto& scheduled = internals_->scheduled;
+  while (!scheduled.empty() && scheduled.begin()->first <= now_) {
+    auto action = std::move(scheduled.begin()->second);
+    scheduled.erase(scheduled.begin());
+    action(*this);
+  }
+}
 
 HeadlessBackend::HeadlessBackend() : internals_(std::make_unique<Internals>()) {}
 
@@ -27,6 +43,8 @@ void HeadlessBackend::Flip() {
   presented_ = Screen().Present(shown_);
   now_ += internals_->pacer.Advance(now_);
   ++flips_;
+  internals_->input.SetTime(now_);
+  RunDue();
   if (on_flip) on_flip(*this);
 }
 
@@ -50,6 +68,29 @@ int HeadlessBackend::ReleaseCount(int button) { return internals_->input.TakeRel
 
 bool HeadlessBackend::CloseRequested() { return internals_->input.TakeClose(); }
 
+bool HeadlessBackend::KeyHeld(int code) { return internals_->input.Held(code); }
+
+int HeadlessBackend::Modifiers() { return internals_->input.Modifiers(); }
+
+std::optional<Event> HeadlessBackend::PollEvent() { return internals_->input.TakeEvent(); }
+
+bool HeadlessBackend::WaitInput(int timeout_ms) {
+  auto& input = internals_->input;
+  auto& scheduled = internals_->scheduled;
+  const long long deadline = timeout_ms < 0 ? -1 : static_cast<long long>(now_) + timeout_ms;
+  while (!input.ArrivedSinceWait() && !scheduled.empty() &&
+         (deadline < 0 || scheduled.begin()->first <= deadline)) {
+    now_ = std::max(now_, scheduled.begin()->first);
+    input.SetTime(now_);
+    RunDue();
+  }
+  if (!input.ArrivedSinceWait() && deadline >= 0) now_ = static_cast<int>(deadline);
+  input.SetTime(now_);
+  const bool arrived = input.ArrivedSinceWait();
+  input.MarkWaited();
+  return arrived;
+}
+
 void HeadlessBackend::MessageBox(const std::string& caption, const std::string& text) {
   messages_.push_back(caption + ": " + text);
 }
@@ -72,12 +113,31 @@ void HeadlessBackend::HitKey(int code, int hits) { internals_->input.Hit(code, h
 
 void HeadlessBackend::TypeChar(int ch) { internals_->input.Type(ch); }
 
-void HeadlessBackend::PressKey(int code, int ch) {
-  HitKey(code);
-  if (ch != 0) TypeChar(ch);
+void HeadlessBackend::TypeText(std::string_view utf8) {
+  ForEachCodePoint(utf8, [this](int cp) { TypeChar(cp); });
 }
 
-void HeadlessBackend::MoveMouse(int x, int y) { internals_->input.Move(x, y); }
+void HeadlessBackend::PressKey(int code, int ch, int modifiers) {
+  static constexpr std::pair<int, int> kModifierKeys[] = {{mod::Shift, key::LeftShift},
+                                                          {mod::Ctrl, key::LeftCtrl},
+                                                          {mod::Alt, key::LeftAlt},
+                                                          {mod::Super, key::LeftSuper}};
+  for (const auto& [flag, modifier] : kModifierKeys) {
+    if ((modifiers & flag) != 0) HoldKey(modifier);
+  }
+  HoldKey(code);
+  if (ch != 0) TypeChar(ch);
+  ReleaseKey(code);
+  for (const auto& [flag, modifier] : kModifierKeys) {
+    if ((modifiers & flag) != 0) ReleaseKey(modifier);
+  }
+}
+
+void HeadlessBackend::HoldKey(int code) { internals_->input.Key(code, true); }
+
+void HeadlessBackend::ReleaseKey(int code) { internals_->input.Key(code, false); }
+
+void HeadlessBackend::MoveMouse(int x, int y) { internals_->input.Motion(x, y); }
 
 void HeadlessBackend::RequestClose() { internals_->input.RequestClose(); }
 
@@ -86,6 +146,18 @@ void HeadlessBackend::SetButton(int button, bool down) { internals_->input.Butto
 void HeadlessBackend::Tap(int button) {
   SetButton(button, true);
   SetButton(button, false);
+}
+
+void HeadlessBackend::TurnWheel(int dx, int dy) { internals_->input.Wheel(dx, dy); }
+
+void HeadlessBackend::SetFocus(bool in) { internals_->input.Focus(in); }
+
+void HeadlessBackend::ChangeWindow(WindowChange change, int x, int y) {
+  internals_->input.WindowChanged(change, x, y);
+}
+
+void HeadlessBackend::Schedule(int at_ms, std::function<void(HeadlessBackend&)> action) {
+  internals_->scheduled.emplace(at_ms, std::move(action));
 }
 
 }  // namespace platform

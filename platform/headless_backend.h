@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform.h"
@@ -25,7 +26,12 @@ class HeadlessBackend : public Backend {
   // The Backend calls, as Backend describes them, with these differences:
   // OpenWindow throws WindowError for a size of 0 or below; Flip advances the
   // simulated clock by the pacer's 16 or 17 ms instead of sleeping, then
-  // runs on_flip; MessageBox records "caption: text" in Messages().
+  // runs the scripted actions that are due (Schedule) and on_flip; MessageBox
+  // records "caption: text" in Messages(); WaitInput takes no real time: it
+  // runs the scripted actions due before its timeout one by one, moving the
+  // simulated clock to each, until input arrives, and otherwise moves the
+  // clock to the timeout; with no limit and nothing scheduled it returns
+  // false at once, as nothing could ever come.
   void OpenWindow(int width, int height, const std::string& title) override;
   void Flip() override;
 
@@ -38,6 +44,10 @@ class HeadlessBackend : public Backend {
   int ReleaseCount(int button) override;
   std::optional<Release> LastRelease(int button) override;
   bool CloseRequested() override;
+  bool KeyHeld(int code) override;
+  int Modifiers() override;
+  std::optional<Event> PollEvent() override;
+  bool WaitInput(int timeout_ms) override;
 
   void MessageBox(const std::string& caption, const std::string& text) override;
   int Millisecs() override { return now_; }
@@ -61,21 +71,42 @@ class HeadlessBackend : public Backend {
   // How many frames the compositor has composed (see Canvas::Compositions).
   int Compositions() const { return Screen().Compositions(); }
 
-  // Scripted input, read by the next queries as real input would be.
-  // Adds `hits` presses of key `code`.
+  // Scripted input, read by the next queries and queued as events as real
+  // input would be.
+  // Adds `hits` presses of key `code` to its count alone, with no event.
   void HitKey(int code, int hits = 1);
-  // Queues the typed character ch.
+  // Queues the typed character ch (a Text event when it is no control
+  // character).
   void TypeChar(int ch);
-  // A key as a person presses it: a hit, and its character when it types one.
-  void PressKey(int code, int ch = 0);
+  // Types each character of UTF-8 text, as TypeChar does.
+  void TypeText(std::string_view utf8);
+  // A key as a person presses it: the modifier keys of `modifiers` (namespace
+  // mod; their left keys) go down, the key goes down, types ch when it is not
+  // 0, and everything comes up again.
+  void PressKey(int code, int ch = 0, int modifiers = 0);
+  // Key `code` goes down and stays down; again while down, it repeats.
+  void HoldKey(int code);
+  // Key `code` comes up.
+  void ReleaseKey(int code);
   // Puts the pointer at window pixel (x, y).
   void MoveMouse(int x, int y);
   // Presses (down) or releases mouse button `button` (1 left, 2 right, 3 middle).
   void SetButton(int button, bool down);
   // Press and release between two frames, as a touchpad tap sends them.
   void Tap(int button);
+  // Turns the wheel at the pointer: dy steps away from the user (negative:
+  // toward), dx to the right.
+  void TurnWheel(int dx, int dy);
+  // The window gets (in) or loses the keyboard focus.
+  void SetFocus(bool in);
+  // The window reports a change of its own (x, y: Event's x and y).
+  void ChangeWindow(WindowChange change, int x = 0, int y = 0);
   // Asks the window to close, as its close button does.
   void RequestClose();
+  // Runs action when the simulated clock reaches at_ms: at the first Flip or
+  // WaitInput that gets there. Actions due at the same time run in the
+  // order they were scheduled.
+  void Schedule(int at_ms, std::function<void(HeadlessBackend&)> action);
   // Sets the simulated clock to ms milliseconds.
   void SetTime(int ms) { now_ = ms; }
 
@@ -89,6 +120,7 @@ class HeadlessBackend : public Backend {
   int now_ = 0;
   bool shown_ = true;
   std::vector<Rect> presented_;
+  void RunDue();
   // The input queues and the pacer, kept out of this header so that it
   // needs none of the library's internal headers.
   struct Internals;

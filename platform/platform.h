@@ -1,5 +1,6 @@
 // The desktop services the console layer and the game run on: one window with
-// 2D drawing, glyph sheets, polled keyboard and mouse, a message box and the
+// 2D drawing, glyph sheets, keyboard and mouse (polled counters and an event
+// queue), a message box and the
 // millisecond clock. Two backends implement it: SDL2 for the real program and
 // an in-memory one that tests drive frame by frame.
 #pragma once
@@ -17,21 +18,111 @@
 
 namespace platform {
 
-// Key codes for KeyHits. Letters are their capitals' codes ('A' to 'Z'),
-// digits their characters' ('0' to '9'), F1 to F12 are 112 to 123.
+// Key codes for KeyHits, KeyHeld and key events. They follow the Windows
+// virtual-key numbering: letters are their capitals' codes ('A' to 'Z'),
+// digits their characters' ('0' to '9'), F1 to F24 are 112 to 135. A key on
+// the left or right (Shift, Ctrl, Alt) has a code of its own and also counts
+// as the plain one: a press of LeftShift is a hit of LeftShift and of Shift,
+// and either Shift held makes Shift held. The keypad's Enter counts as Enter
+// in the same way. Punctuation keys are named after what they type on a US
+// layout; on other layouts a key that types something else has no code.
 namespace key {
 inline constexpr int Backspace = 8;
 inline constexpr int Tab = 9;
 inline constexpr int Enter = 13;
+inline constexpr int KeypadEnter = 14;  // unused in the Windows numbering
+inline constexpr int Shift = 16;
+inline constexpr int Ctrl = 17;
+inline constexpr int Alt = 18;
+inline constexpr int Pause = 19;
+inline constexpr int CapsLock = 20;
 inline constexpr int Escape = 27;
 inline constexpr int Space = 32;
+inline constexpr int PageUp = 33;
+inline constexpr int PageDown = 34;
+inline constexpr int End = 35;
+inline constexpr int Home = 36;
 inline constexpr int Left = 37;
 inline constexpr int Up = 38;
 inline constexpr int Right = 39;
 inline constexpr int Down = 40;
+inline constexpr int Print = 44;
+inline constexpr int Insert = 45;
+inline constexpr int Delete = 46;
+inline constexpr int LeftSuper = 91;  // the Windows or Command key
+inline constexpr int RightSuper = 92;
+inline constexpr int Menu = 93;
+// The keypad's digits, whether Num Lock is on or not; Keypad0 + n for digit n.
+inline constexpr int Keypad0 = 96;
+inline constexpr int Keypad1 = 97;
+inline constexpr int Keypad2 = 98;
+inline constexpr int Keypad3 = 99;
+inline constexpr int Keypad4 = 100;
+inline constexpr int Keypad5 = 101;
+inline constexpr int Keypad6 = 102;
+inline constexpr int Keypad7 = 103;
+inline constexpr int Keypad8 = 104;
+inline constexpr int Keypad9 = 105;
+inline constexpr int KeypadMultiply = 106;
+inline constexpr int KeypadAdd = 107;
+inline constexpr int KeypadSubtract = 109;
+inline constexpr int KeypadDecimal = 110;
+inline constexpr int KeypadDivide = 111;
+// F1 + n - 1 for Fn, n from 1 to 24.
 inline constexpr int F1 = 112;
-inline constexpr int Count = 256;  // codes are below this
+inline constexpr int F2 = 113;
+inline constexpr int F3 = 114;
+inline constexpr int F4 = 115;
+inline constexpr int F5 = 116;
+inline constexpr int F6 = 117;
+inline constexpr int F7 = 118;
+inline constexpr int F8 = 119;
+inline constexpr int F9 = 120;
+inline constexpr int F10 = 121;
+inline constexpr int F11 = 122;
+inline constexpr int F12 = 123;
+inline constexpr int F13 = 124;
+inline constexpr int F14 = 125;
+inline constexpr int F15 = 126;
+inline constexpr int F16 = 127;
+inline constexpr int F17 = 128;
+inline constexpr int F18 = 129;
+inline constexpr int F19 = 130;
+inline constexpr int F20 = 131;
+inline constexpr int F21 = 132;
+inline constexpr int F22 = 133;
+inline constexpr int F23 = 134;
+inline constexpr int F24 = 135;
+inline constexpr int NumLock = 144;
+inline constexpr int ScrollLock = 145;
+inline constexpr int LeftShift = 160;
+inline constexpr int RightShift = 161;
+inline constexpr int LeftCtrl = 162;
+inline constexpr int RightCtrl = 163;
+inline constexpr int LeftAlt = 164;
+inline constexpr int RightAlt = 165;      // AltGr on layouts that have it
+inline constexpr int Semicolon = 186;     // ;
+inline constexpr int Equals = 187;        // =
+inline constexpr int Comma = 188;         // ,
+inline constexpr int Minus = 189;         // -
+inline constexpr int Period = 190;        // .
+inline constexpr int Slash = 191;         // /
+inline constexpr int Grave = 192;         // `
+inline constexpr int LeftBracket = 219;   // [
+inline constexpr int Backslash = 220;     // backslash
+inline constexpr int RightBracket = 221;  // ]
+inline constexpr int Apostrophe = 222;    // '
+inline constexpr int Count = 256;         // codes are below this
 }  // namespace key
+
+// The modifiers held, as Modifiers() and Event::modifiers report them: an OR
+// of these flags, either key of a pair setting its flag.
+namespace mod {
+inline constexpr int Shift = 1;
+inline constexpr int Ctrl = 2;
+inline constexpr int Alt = 4;
+inline constexpr int Super = 8;
+}  // namespace mod
 
 // Mouse buttons: 1 left, 2 right, 3 middle.
 inline constexpr int MouseButtons = 3;
@@ -43,6 +134,73 @@ struct Release {
   int y = 0;
   std::uint64_t order = 0;
 };
+
+// What an Event tells of.
+enum class EventType : std::uint8_t {
+  KeyDown,     // a key went down, or repeats while held (Event::repeat)
+  KeyUp,       // a key came up
+  Text,        // a character was typed (Event::code is its Unicode code point)
+  ButtonDown,  // a mouse button went down
+  ButtonUp,    // a mouse button came up
+  Motion,      // the pointer moved
+  Wheel,       // the wheel turned (Event::wheel_x, Event::wheel_y)
+  FocusIn,     // the window got the keyboard focus
+  FocusOut,    // the window lost it; every held key counts as up from now
+  Close,       // the window was asked to close (CloseRequested reports it too)
+  Window,      // the window itself changed (Event::window)
+};
+
+// What a Window event reports.
+enum class WindowChange : std::uint8_t {
+  None,       // not a Window event
+  Shown,      // mapped on the screen
+  Hidden,     // unmapped
+  Exposed,    // the screen lost some of its pixels (the next Flip presents it whole)
+  Moved,      // moved; Event::x and Event::y are its new position on the screen
+  Resized,    // resized; Event::x and Event::y are its new width and height
+  Minimized,  // iconified
+  Maximized,  // maximized
+  Restored,   // back from minimized or maximized
+  Entered,    // the pointer came into it
+  Left,       // the pointer left it
+};
+
+// One piece of input, as the event queue keeps it (see Backend::PollEvent).
+struct Event {
+  EventType type = EventType::KeyDown;
+  // KeyDown and KeyUp: the key's code (see namespace key; a left or right
+  // key gives its own code, not the plain one; keys without a code are not
+  // queued).
+  // Text: the Unicode code point typed. ButtonDown and ButtonUp: the button
+  // (1 left, 2 right, 3 middle).
+  int code = 0;
+  // KeyDown: whether it is the auto-repeat of a held key rather than a press.
+  bool repeat = false;
+  // The modifiers held just after it happened (namespace mod).
+  int modifiers = 0;
+  // Buttons, Motion and Wheel: the pointer in window pixels. Window events
+  // Moved and Resized: the new position or size.
+  int x = 0;
+  int y = 0;
+  // The console cell under (x, y), filled in by display::PollEvent and
+  // display::WaitEvent; 0 when taken from the backend directly.
+  int cell_x = 0;
+  int cell_y = 0;
+  // Wheel: steps turned, positive away from the user (y) and to the right
+  // (x); a turn of one notch is 1.
+  int wheel_x = 0;
+  int wheel_y = 0;
+  // Window: what changed.
+  WindowChange window = WindowChange::None;
+  // Millisecs() when the backend took it.
+  int time = 0;
+};
+
+// How many events the queue holds: once full, each new event drops the
+// oldest, so a program that never reads the queue costs no more memory.
+inline constexpr int EventCapacity = 1024;
+// A timeout for WaitInput and WaitEvent: wait as long as it takes.
+inline constexpr int WaitForever = -1;
 
 // Thrown when the window cannot be opened; carries the reason.
 class WindowError : public std::runtime_error {
@@ -103,8 +261,8 @@ class Backend {
   virtual int KeyHits(int code) = 0;
   // The next typed character from the queue, 0 when it is empty.
   virtual int NextChar() = 0;
-  // Drops every pending key hit, typed character and button release; whether
-  // a button is down stays as it is.
+  // Drops every pending key hit, typed character, button release and queued
+  // event; whether a key or button is down stays as it is.
   virtual void FlushInput() = 0;
   // The pointer's column in window pixels (may lie outside while a button
   // is held).
@@ -121,6 +279,28 @@ class Backend {
   virtual std::optional<Release> LastRelease(int button) = 0;
   // Whether the window was asked to close; asking clears the request.
   virtual bool CloseRequested() = 0;
+
+  // Input as it happened: held keys and the event queue. Every piece of
+  // input is recorded for the counters above and queued as an Event alike,
+  // so a program may read either or both. A backend of one's own that does
+  // not override these has no held keys and no events.
+  // Whether key `code` (see namespace key) is down now.
+  virtual bool KeyHeld([[maybe_unused]] int code) { return false; }
+  // The modifiers held now (namespace mod flags, OR-ed).
+  virtual int Modifiers() { return 0; }
+  // Takes the oldest queued event; none when the queue is empty.
+  virtual std::optional<Event> PollEvent() { return std::nullopt; }
+  // Blocks until input arrives, or timeout_ms milliseconds pass (WaitForever:
+  // no limit), using no processor time meanwhile. Returns true at once when
+  // input arrived since the previous wait returned, whether or not it was
+  // read; false when the time ran out. The counters and the queue then hold
+  // what came. The default, for a backend with no events, returns false at
+  // once.
+  virtual bool WaitInput([[maybe_unused]] int timeout_ms) { return false; }
+  // The oldest queued event, waiting for one as WaitInput does when the
+  // queue is empty; none when timeout_ms milliseconds (WaitForever: no
+  // limit) ran out first.
+  std::optional<Event> WaitEvent(int timeout_ms);
 
   // Shows text in a modal message box with a warning icon and the caption.
   virtual void MessageBox(const std::string& caption, const std::string& text) = 0;

@@ -24,22 +24,53 @@ struct WindowDeleter {
 };
 using WindowPtr = std::unique_ptr<SDL_Window, WindowDeleter>;
 
-// Our key codes for SDL's; 0 for keys the console layer doesn't use.
+// Our key codes for SDL's; 0 for keys without one.
 int KeyCode(SDL_Keycode k) {
   if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
   if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
   if (k >= SDLK_F1 && k <= SDLK_F12) return key::F1 + (k - SDLK_F1);
+  if (k >= SDLK_F13 && k <= SDLK_F24) return key::F13 + (k - SDLK_F13);
+  if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return key::Keypad1 + (k - SDLK_KP_1);
+  if (k > 0 && k < 0x80 && PunctuationKey(k) != 0) return PunctuationKey(k);
   switch (k) {
     case SDLK_BACKSPACE: return key::Backspace;
     case SDLK_TAB: return key::Tab;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return key::Enter;
+    case SDLK_RETURN: return key::Enter;
+    case SDLK_KP_ENTER: return key::KeypadEnter;
     case SDLK_ESCAPE: return key::Escape;
     case SDLK_SPACE: return key::Space;
     case SDLK_LEFT: return key::Left;
     case SDLK_UP: return key::Up;
     case SDLK_RIGHT: return key::Right;
     case SDLK_DOWN: return key::Down;
+    case SDLK_HOME: return key::Home;
+    case SDLK_END: return key::End;
+    case SDLK_PAGEUP: return key::PageUp;
+    case SDLK_PAGEDOWN: return key::PageDown;
+    case SDLK_INSERT: return key::Insert;
+    case SDLK_DELETE: return key::Delete;
+    case SDLK_PAUSE: return key::Pause;
+    case SDLK_PRINTSCREEN: return key::Print;
+    case SDLK_APPLICATION: return key::Menu;
+    case SDLK_CAPSLOCK: return key::CapsLock;
+    case SDLK_NUMLOCKCLEAR: return key::NumLock;
+    case SDLK_SCROLLLOCK: return key::ScrollLock;
+    case SDLK_LSHIFT: return key::LeftShift;
+    case SDLK_RSHIFT: return key::RightShift;
+    case SDLK_LCTRL: return key::LeftCtrl;
+    case SDLK_RCTRL: return key::RightCtrl;
+    case SDLK_LALT: return key::LeftAlt;
+    case SDLK_RALT:
+    case SDLK_MODE: return key::RightAlt;
+    case SDLK_LGUI: return key::LeftSuper;
+    case SDLK_RGUI: return key::RightSuper;
+    case SDLK_KP_0: return key::Keypad0;
+    case SDLK_KP_PERIOD:
+    case SDLK_KP_DECIMAL: return key::KeypadDecimal;
+    case SDLK_KP_MULTIPLY: return key::KeypadMultiply;
+    case SDLK_KP_PLUS: return key::KeypadAdd;
+    case SDLK_KP_MINUS: return key::KeypadSubtract;
+    case SDLK_KP_DIVIDE: return key::KeypadDivide;
     default: return 0;
   }
 }
@@ -54,27 +85,21 @@ int ButtonNumber(Uint8 b) {
   }
 }
 
-// Code points of a UTF-8 string.
-std::vector<int> DecodeUtf8(const char* s) {
-  std::vector<int> out;
-  const auto* p = reinterpret_cast<const unsigned char*>(s);
-  while (*p) {
-    int cp = *p, extra = 0;
-    if (cp >= 0xF0) {
-      cp &= 0x07;
-      extra = 3;
-    } else if (cp >= 0xE0) {
-      cp &= 0x0F;
-      extra = 2;
-    } else if (cp >= 0xC0) {
-      cp &= 0x1F;
-      extra = 1;
-    }
-    ++p;
-    for (; extra > 0 && (*p & 0xC0) == 0x80; --extra, ++p) cp = (cp << 6) | (*p & 0x3F);
-    out.push_back(cp);
+// What a window event of SDL's reports, None for those not passed on.
+WindowChange ChangeOf(Uint8 event) {
+  switch (event) {
+    case SDL_WINDOWEVENT_SHOWN: return WindowChange::Shown;
+    case SDL_WINDOWEVENT_HIDDEN: return WindowChange::Hidden;
+    case SDL_WINDOWEVENT_EXPOSED: return WindowChange::Exposed;
+    case SDL_WINDOWEVENT_MOVED: return WindowChange::Moved;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: return WindowChange::Resized;
+    case SDL_WINDOWEVENT_MINIMIZED: return WindowChange::Minimized;
+    case SDL_WINDOWEVENT_MAXIMIZED: return WindowChange::Maximized;
+    case SDL_WINDOWEVENT_RESTORED: return WindowChange::Restored;
+    case SDL_WINDOWEVENT_ENTER: return WindowChange::Entered;
+    case SDL_WINDOWEVENT_LEAVE: return WindowChange::Left;
+    default: return WindowChange::None;
   }
-  return out;
 }
 
 class SdlBackend : public Backend {
@@ -145,6 +170,42 @@ class SdlBackend : public Backend {
   int KeyHits(int code) override {
     Poll();
     return input_.TakeHits(code);
+  }
+  bool KeyHeld(int code) override {
+    Poll();
+    return input_.Held(code);
+  }
+  int Modifiers() override {
+    Poll();
+    return input_.Modifiers();
+  }
+  std::optional<Event> PollEvent() override {
+    Poll();
+    return input_.TakeEvent();
+  }
+  // Sleeps in the kernel until one of the X connections (or SDL, on other
+  // displays) has something, then reads it: nothing runs while nothing comes.
+  bool WaitInput(int timeout_ms) override {
+    const int start = Millisecs();
+    for (;;) {
+      Pump();
+      if (input_.ArrivedSinceWait()) break;
+      int left = -1;
+      if (timeout_ms >= 0) {
+        const int taken =
+            static_cast<int>(static_cast<unsigned>(Millisecs()) - static_cast<unsigned>(start));
+        if (taken >= timeout_ms) break;
+        left = timeout_ms - taken;
+      }
+      if (keyboard_) {
+        keyboard_->Wait(left);
+      } else {
+        SDL_WaitEventTimeout(nullptr, left);
+      }
+    }
+    const bool arrived = input_.ArrivedSinceWait();
+    input_.MarkWaited();
+    return arrived;
   }
   int NextChar() override {
     Poll();
@@ -256,34 +317,31 @@ class SdlBackend : public Backend {
       keyboard_window_ = SDL_GetWindowID(window_.get());
       keyboard_ = X11Keyboard::Attach(window_.get());
     }
+    input_.SetTime(last_pump_);
     if (keyboard_) keyboard_->Drain(input_);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
         case SDL_QUIT: input_.RequestClose(); break;
-        case SDL_WINDOWEVENT:
-          // The screen lost the window's pixels, or shows it again after it
-          // was hidden: present it whole.
-          switch (e.window.event) {
-            case SDL_WINDOWEVENT_EXPOSED:
-            case SDL_WINDOWEVENT_SHOWN:
-            case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_SIZE_CHANGED: Screen().PresentWhole(); break;
-            default: break;
-          }
-          break;
-        case SDL_KEYDOWN: {
+        case SDL_WINDOWEVENT: WindowEvent(e.window); break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+          // On X11 the keys came through the keyboard connection instead.
+          if (keyboard_) break;
           const int code = KeyCode(e.key.keysym.sym);
-          if (code != 0 && !e.key.repeat) input_.Hit(code);
-          if (code == key::Enter || code == key::Backspace) input_.Type(code);
+          input_.Key(code, e.type == SDL_KEYDOWN);
+          const int plain = PlainKey(code) != 0 ? PlainKey(code) : code;
+          if (e.type == SDL_KEYDOWN && (plain == key::Enter || plain == key::Backspace)) {
+            input_.Type(plain);
+          }
           break;
         }
         case SDL_TEXTINPUT:
-          for (int cp : DecodeUtf8(e.text.text)) {
+          ForEachCodePoint(e.text.text, [this](int cp) {
             if (cp >= 32 && cp != 127) input_.Type(cp);
-          }
+          });
           break;
-        case SDL_MOUSEMOTION: input_.Move(e.motion.x, e.motion.y); break;
+        case SDL_MOUSEMOTION: input_.Motion(e.motion.x, e.motion.y); break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
           const int b = ButtonNumber(e.button.button);
@@ -291,8 +349,37 @@ class SdlBackend : public Backend {
           input_.Button(b, e.type == SDL_MOUSEBUTTONDOWN);
           break;
         }
+        case SDL_MOUSEWHEEL: {
+          const int flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+          input_.Move(e.wheel.mouseX, e.wheel.mouseY);
+          input_.Wheel(flip * e.wheel.x, flip * e.wheel.y);
+          break;
+        }
         default: break;
       }
+    }
+  }
+
+  void WindowEvent(const SDL_WindowEvent& w) {
+    switch (w.event) {
+      // The screen lost the window's pixels, or shows it again after it
+      // was hidden: present it whole.
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED: Screen().PresentWhole(); break;
+      // On X11 the keyboard connection reports the focus with the keys.
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        if (!keyboard_) input_.Focus(w.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+        break;
+      default: break;
+    }
+    const WindowChange change = ChangeOf(w.event);
+    if (change == WindowChange::Moved || change == WindowChange::Resized) {
+      input_.WindowChanged(change, w.data1, w.data2);
+    } else if (change != WindowChange::None) {
+      input_.WindowChanged(change);
     }
   }
 

@@ -1,4 +1,6 @@
 // The real window: SDL2 for the window, drawing, input, message box and clock.
+// On X11 the keys are read on an X connection of the backend's own; on other
+// displays (Wayland) SDL brings them, with the same codes, events and text.
 #pragma once
 
 #include <memory>

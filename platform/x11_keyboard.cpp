@@ -6,6 +6,9 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <poll.h>
+
+#include <array>
 #include <utility>
 
 namespace platform {
@@ -15,24 +18,84 @@ struct DisplayCloser {
   void operator()(Display* d) const { XCloseDisplay(d); }
 };
 
-// Our key codes for X's key symbols, as the SDL backend maps SDL's.
+// Our key codes for X's key symbols, as the SDL backend maps SDL's. The
+// symbol is the key's first, so the keypad gives its digits whether Num Lock
+// is on or not.
 int KeyCodeOf(KeySym sym) {
   if (sym >= XK_a && sym <= XK_z) return 'A' + static_cast<int>(sym - XK_a);
   if (sym >= XK_0 && sym <= XK_9) return '0' + static_cast<int>(sym - XK_0);
-  if (sym >= XK_F1 && sym <= XK_F12) return key::F1 + static_cast<int>(sym - XK_F1);
+  if (sym >= XK_F1 && sym <= XK_F24) return key::F1 + static_cast<int>(sym - XK_F1);
+  if (sym >= XK_KP_0 && sym <= XK_KP_9) return key::Keypad0 + static_cast<int>(sym - XK_KP_0);
+  if (sym < 0x80 && PunctuationKey(static_cast<int>(sym)) != 0) {
+    return PunctuationKey(static_cast<int>(sym));
+  }
   switch (sym) {
     case XK_BackSpace: return key::Backspace;
-    case XK_Tab: return key::Tab;
-    case XK_Return:
-    case XK_KP_Enter: return key::Enter;
+    case XK_Tab:
+    case XK_ISO_Left_Tab: return key::Tab;
+    case XK_Return: return key::Enter;
+    case XK_KP_Enter: return key::KeypadEnter;
     case XK_Escape: return key::Escape;
     case XK_space: return key::Space;
     case XK_Left: return key::Left;
     case XK_Up: return key::Up;
     case XK_Right: return key::Right;
     case XK_Down: return key::Down;
+    case XK_Home: return key::Home;
+    case XK_End: return key::End;
+    case XK_Prior: return key::PageUp;
+    case XK_Next: return key::PageDown;
+    case XK_Insert: return key::Insert;
+    case XK_Delete: return key::Delete;
+    case XK_Pause:
+    case XK_Break: return key::Pause;
+    case XK_Print:
+    case XK_Sys_Req: return key::Print;
+    case XK_Menu: return key::Menu;
+    case XK_Caps_Lock: return key::CapsLock;
+    case XK_Num_Lock: return key::NumLock;
+    case XK_Scroll_Lock: return key::ScrollLock;
+    case XK_Shift_L: return key::LeftShift;
+    case XK_Shift_R: return key::RightShift;
+    case XK_Control_L: return key::LeftCtrl;
+    case XK_Control_R: return key::RightCtrl;
+    case XK_Alt_L:
+    case XK_Meta_L: return key::LeftAlt;
+    case XK_Alt_R:
+    case XK_Meta_R:
+    case XK_ISO_Level3_Shift: return key::RightAlt;
+    case XK_Super_L: return key::LeftSuper;
+    case XK_Super_R: return key::RightSuper;
+    case XK_KP_Insert: return key::Keypad0;
+    case XK_KP_End: return key::Keypad1;
+    case XK_KP_Down: return key::Keypad2;
+    case XK_KP_Next: return key::Keypad3;
+    case XK_KP_Left: return key::Keypad4;
+    case XK_KP_Begin: return key::Keypad5;
+    case XK_KP_Right: return key::Keypad6;
+    case XK_KP_Home: return key::Keypad7;
+    case XK_KP_Up: return key::Keypad8;
+    case XK_KP_Prior: return key::Keypad9;
+    case XK_KP_Delete:
+    case XK_KP_Decimal:
+    case XK_KP_Separator: return key::KeypadDecimal;
+    case XK_KP_Multiply: return key::KeypadMultiply;
+    case XK_KP_Add: return key::KeypadAdd;
+    case XK_KP_Subtract: return key::KeypadSubtract;
+    case XK_KP_Divide: return key::KeypadDivide;
     default: return 0;
   }
+}
+
+// The Unicode code point a key symbol types: Latin-1 symbols are their own
+// code points and X gives every other character as 0x01000000 plus its
+// code point; the euro sign is the one common older symbol outside both.
+// 0 for a symbol that types nothing.
+int CodePointOf(KeySym sym) {
+  if ((sym >= 0x20 && sym <= 0x7E) || (sym >= 0xA0 && sym <= 0xFF)) return static_cast<int>(sym);
+  if (sym >= 0x010000A0 && sym <= 0x0110FFFF) return static_cast<int>(sym - 0x01000000);
+  if (sym == XK_EuroSign) return 0x20AC;
+  return 0;
 }
 
 // The key's symbol at its first shift level in the keyboard group that is
@@ -52,6 +115,8 @@ KeySym BaseSymbol(Display* d, const XKeyEvent& key) {
 
 struct X11Keyboard::Connection {
   std::unique_ptr<Display, DisplayCloser> display;
+  // SDL's own connection, which brings the pointer and window events.
+  Display* sdl_display = nullptr;
 };
 
 X11Keyboard::X11Keyboard(std::unique_ptr<Connection> connection)
@@ -69,6 +134,7 @@ std::unique_ptr<X11Keyboard> X11Keyboard::Attach(SDL_Window* window) {
   const Window w = info.info.x11.window;
   auto connection = std::make_unique<Connection>();
   connection->display.reset(XOpenDisplay(DisplayString(sdl_display)));
+  connection->sdl_display = sdl_display;
   Display* own = connection->display.get();
   if (own == nullptr) return nullptr;
 
@@ -92,32 +158,55 @@ void X11Keyboard::Drain(InputState& input) {
     XNextEvent(d, &e);
     switch (e.type) {
       case KeyPress: {
-        const bool repeat = std::exchange(down_[e.xkey.keycode & 0xFF], true);
         const int code = KeyCodeOf(BaseSymbol(d, e.xkey));
-        if (code != 0 && !repeat) input.Hit(code);
-        if (code == key::Enter || code == key::Backspace) {
-          input.Type(code);
+        input.Key(code, true);
+        const int plain = PlainKey(code) != 0 ? PlainKey(code) : code;
+        if (plain == key::Enter || plain == key::Backspace) {
+          input.Type(plain);
           break;
         }
+        // The symbol with the modifiers applied is the character typed; a
+        // control character (Ctrl+A) is none.
         char text[16];
         KeySym sym = 0;
         const int n = XLookupString(&e.xkey, text, sizeof text, &sym, nullptr);
-        for (int i = 0; i < n; ++i) {
-          const int ch = static_cast<unsigned char>(text[i]);
-          if (ch >= 32 && ch != 127) input.Type(ch);
+        int ch = CodePointOf(sym);
+        if (n > 0) {
+          const int byte = static_cast<unsigned char>(text[0]);
+          if (byte < 32 || byte == 127) {
+            ch = 0;
+          } else if (ch == 0) {
+            ch = byte;
+          }
         }
+        if (ch >= 32 && ch != 127) input.Type(ch);
         break;
       }
-      case KeyRelease: down_[e.xkey.keycode & 0xFF] = false; break;
+      case KeyRelease: input.Key(KeyCodeOf(BaseSymbol(d, e.xkey)), false); break;
+      case MappingNotify:
+        // A key given another symbol (as xdotool does for keys the
+        // keyboard lacks) is looked up anew from now on.
+        XRefreshKeyboardMapping(&e.xmapping);
+        break;
       case FocusIn:
       case FocusOut:
         // A key let go while the window had no focus sent its release
         // elsewhere; its next press is a new one.
-        down_.fill(false);
+        input.Focus(e.type == FocusIn);
         break;
       default: break;
     }
   }
+}
+
+bool X11Keyboard::Wait(int timeout_ms) {
+  Display* own = connection_->display.get();
+  // Requests still buffered may be what the answer waits for.
+  XFlush(own);
+  XFlush(connection_->sdl_display);
+  std::array<pollfd, 2> fds{{{ConnectionNumber(own), POLLIN, 0},
+                             {ConnectionNumber(connection_->sdl_display), POLLIN, 0}}};
+  return poll(fds.data(), fds.size(), timeout_ms < 0 ? -1 : timeout_ms) > 0;
 }
 
 }  // namespace platform

@@ -9,7 +9,6 @@
 
 #include <SDL.h>
 
-#include <array>
 #include <memory>
 
 #include "input_state.h"
@@ -25,16 +24,19 @@ class X11Keyboard {
   X11Keyboard(const X11Keyboard&) = delete;
   X11Keyboard& operator=(const X11Keyboard&) = delete;
 
-  // Records every key event that has arrived: hits of new presses (a held
-  // key's repeats are no hits) and the characters typed, repeats included.
+  // Records every key event that has arrived: presses, repeats and
+  // releases, and the characters typed, repeats included.
   void Drain(InputState& input);
+  // Blocks until this connection or SDL's has something to read, or
+  // timeout_ms pass (below 0: no limit); whether something came. Both must
+  // have been read empty before, or the wait can miss what they hold.
+  bool Wait(int timeout_ms);
 
  private:
   struct Connection;
   explicit X11Keyboard(std::unique_ptr<Connection> connection);
 
   std::unique_ptr<Connection> connection_;
-  std::array<bool, 256> down_{};
 };
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 // A console of the game's size (36 × 36 glyphs of 8 × 8 pixels at scale 2)
 // in a real window, for measuring what the window costs from outside:
 // `still` draws the same grid in every frame, `changing` changes every cell
-// in every frame. Runs until the window is closed or for `frames` frames.
+// in every frame, `waiting` draws a frame only when input came, as a
+// turn-based program does, and otherwise waits for it. Runs until the window
+// is closed or for `frames` frames.
 //
 //     tests/bench/window_cost.py build/tests/screen_bench changing
 #include <cstdlib>
@@ -18,8 +20,8 @@
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "still";
   const long frames = argc > 2 ? std::atol(argv[2]) : -1;
-  if (mode != "still" && mode != "changing") {
-    std::cerr << "usage: screen_bench still|changing [frames]\n";
+  if (mode != "still" && mode != "changing" && mode != "waiting") {
+    std::cerr << "usage: screen_bench still|changing|waiting [frames]\n";
     return 2;
   }
   std::filesystem::current_path(SOURCE_DIR);
@@ -34,6 +36,7 @@ int main(int argc, char** argv) {
     grid->Draw(0, 0, 0, 0, -1, -1);
     screen.Flip();
     if (screen.CloseRequested()) break;
+    if (mode == "waiting") screen.WaitInput(platform::WaitForever);
   }
   platform::Install(nullptr);
   return 0;

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """What a program's window costs: the game while nobody touches it, or the
-screen benchmark (still or changing in every frame).
+screen benchmark (still, changing in every frame, or waiting for input).
 
 Starts the program in an Xvfb server of its own, waits for its first frame
 to show, leaves it alone, and prints:
@@ -14,6 +14,7 @@ to show, leaves it alone, and prints:
 
     tests/bench/window_cost.py build/vornect [--seconds 10] [--runs 3]
     tests/bench/window_cost.py build/tests/screen_bench changing
+    tests/bench/window_cost.py build/tests/screen_bench waiting
 """
 import argparse
 import os

@@ -463,6 +463,163 @@ def records_window(args):
         check(game.wait() == 0, "the game closes again")
 
 
+class Board:
+    """What a screenshot shows of each board cell: covered, flagged, a mine,
+    or open with its digit (0 for an empty cell)."""
+
+    def __init__(self, shot, cell, palette):
+        digit_colors = {palette[c]: n for n, c in enumerate((45, 28, 41, 42, 15, 10, 26, 2), 1)}
+        self.covered, self.flags, self.mines, self.digits = set(), set(), set(), {}
+        for by in range(32):
+            for bx in range(32):
+                pixels = shot.cell_pixels(bx + 2, by + 3, cell)
+                main = max(set(pixels), key=pixels.count)
+                if main == palette[1]:
+                    (self.flags if palette[10] in pixels else self.covered).add((bx, by))
+                elif main == palette[26]:
+                    self.mines.add((bx, by))
+                else:
+                    self.digits[(bx, by)] = next((n for c, n in digit_colors.items() if c in pixels), 0)
+
+    @staticmethod
+    def around(x, y):
+        return {(x + i, y + j) for i in (-1, 0, 1) for j in (-1, 0, 1)
+                if (i or j) and 0 <= x + i < 32 and 0 <= y + j < 32}
+
+    def known_mines(self):
+        """Covered cells that must hold a mine: all of a digit's covered neighbours when
+        there are just as many as it counts."""
+        known = set()
+        for (x, y), n in self.digits.items():
+            hidden = self.around(x, y) & (self.covered | self.flags)
+            if n > 0 and len(hidden) == n:
+                known |= hidden
+        return known
+
+    def chord_targets(self):
+        """Digits whose mines are all known and that have other covered neighbours, which
+        are then safe: (digit cell, its mines, its safe cells)."""
+        known = self.known_mines()
+        for (x, y), n in self.digits.items():
+            hidden = self.around(x, y) & (self.covered | self.flags)
+            mines = hidden & known
+            if n > 0 and len(mines) == n and hidden - mines:
+                yield (x, y), mines, hidden - mines
+
+
+def keyboard_and_chords(args):
+    """A round won with the keyboard alone; chords that open and that lose."""
+    data_dir = os.path.join(os.path.dirname(os.path.abspath(args.game)), "data")
+    palette = Palette(data_dir)
+    covered, uncovered, mine_bg, cursor = palette[1], palette[8], palette[26], palette[14]
+    with tempfile.TemporaryDirectory() as tmp:
+        game = Game(args.game, cwd=tmp)
+        game.find_window()
+        time.sleep(0.5)
+        width, height = game.geometry()
+        cell = width // CELL_COLUMNS
+        game.focus()
+        player = Player(game, cell)
+        all_covered = lambda sh: all(c == covered for c in board_cells(sh, cell).values())
+        shot_until(game, width, height, all_covered, timeout=15)
+
+        def keys(*names):
+            game.focus()
+            run("xdotool", "key", "--delay", "40", *names)
+            time.sleep(0.2)
+
+        # One mine, set with the keys; the cursor shows from the first arrow on.
+        player.key("m")
+        player.type("1")
+        player.key("Return")
+        shot = shot_until(game, width, height, all_covered)
+        def cursor_cells(sh):
+            return [(bx, by) for by in range(32) for bx in range(32)
+                    if cursor in sh.cell_pixels(bx + 2, by + 3, cell)]
+        check(all_covered(shot) and cursor_cells(shot) == [], "M, 1, Enter by keys: a new round, no cursor")
+        keys("Right")
+        shot = shot_until(game, width, height, lambda sh: cursor_cells(sh) == [(1, 0)])
+        check(cursor_cells(shot) == [(1, 0)], "an arrow key shows the cursor, one cell on")
+        keys(*["KP_2"] * 16, *["Right"] * 14)  # to (15, 16)
+
+        def counts(sh):
+            cells = board_cells(sh, cell).values()
+            return (sum(1 for c in cells if c == mine_bg), sum(1 for c in cells if c == uncovered),
+                    sum(1 for c in cells if c == covered))
+        won = False
+        for attempt, moves in enumerate((["Up"] * 8, ["KP_4"] * 8, ["Down"] * 16, ["KP_6"] * 16, [])):
+            keys("space")
+            shot = shot_until(game, width, height, lambda sh: counts(sh) != (0, 0, 1024))
+            mines, opened, hidden = counts(shot)
+            if hidden == 1 and mines == 0:
+                won = True
+                break
+            print(f"note: attempt {attempt} met the mine or its neighbour ({counts(shot)}); a new round",
+                  flush=True)
+            keys("r", *moves)
+            shot_until(game, width, height, all_covered)
+        check(won, "one mine: Space at the cursor opens everything but the mine")
+        seen = set()
+        for _ in range(12):
+            seen.add(Shot(game.wid, width, height).majority(4, 1, cell) == palette[12])
+            time.sleep(0.25)
+        check(seen == {True, False}, "a round won with the keyboard alone: the win banner blinks")
+        player.click(20, 20, 3)
+        shot = shot_until(game, width, height, lambda sh: cursor_cells(sh) == [])
+        check(cursor_cells(shot) == [], "a click hides the cursor")
+
+        # Chords: a digit whose mines are known (every covered cell around some digit
+        # being a mine) and that has other covered neighbours, which are then safe.
+        player.key("m")
+        player.type("64")
+        player.key("Return")
+        opened_chord = lost_chord = False
+        for attempt in range(12):
+            if opened_chord and lost_chord:
+                break
+            shot_until(game, width, height, all_covered)
+            player.click(16, 16, 1)
+            shot = shot_until(game, width, height, lambda sh: counts(sh)[2] < 1024)
+            board = Board(shot, cell, palette)
+            targets = list(board.chord_targets())
+            if board.mines or not targets:
+                player.key("r")
+                continue
+            (dx, dy), mines, safe = targets[0]
+            if not opened_chord:
+                for mx, my in mines - board.flags:
+                    player.click(mx, my, 3)
+                player.click(dx, dy, 2)  # xdotool's button 2 is the middle one
+                shot = shot_until(game, width, height, lambda sh: all(
+                    sh.majority(x + 2, y + 3, cell) == uncovered for x, y in safe))
+                after = Board(shot, cell, palette)
+                opened_chord = not after.mines and all(c in after.digits for c in safe)
+                check(opened_chord, f"a middle click on the satisfied digit at {(dx, dy)} opens "
+                                    f"its {len(safe)} other neighbours")
+                targets = [t for t in after.chord_targets() if not (t[1] & after.flags)]
+                if not targets:
+                    player.key("r")
+                    continue
+                (dx, dy), mines, safe = targets[0]
+            # As many flags as the digit counts, one of them on a safe cell: both
+            # buttons down together and let go on the digit open the mine left.
+            wrong = sorted(safe)[0]
+            for fx, fy in [wrong] + sorted(mines)[1:]:
+                player.click(fx, fy, 3)
+            player.point_at_board(dx, dy)
+            run("xdotool", "mousedown", "1", "mousedown", "3")
+            time.sleep(0.1)
+            run("xdotool", "mouseup", "1", "mouseup", "3")
+            shot = shot_until(game, width, height, lambda sh: counts(sh)[0] == 64)
+            lost_chord = counts(shot)[0] == 64
+            check(lost_chord, f"a chord of both buttons on the digit at {(dx, dy)} over a wrong flag "
+                              f"loses, showing every mine")
+            player.key("r")
+        check(opened_chord and lost_chord, "both chords were tried")
+        game.close_request()
+        check(game.wait() == 0, "the close request ends the game")
+
+
 def copy_game(args, tmp):
     """A copy of the program and its data, to break the data."""
     exe = os.path.join(tmp, "vornect")
@@ -552,6 +709,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--game", required=True)
     parser.add_argument("--headless", required=True)
+    parser.add_argument("--only", help="run this part alone (play, keyboard_and_chords, ...)")
     args = parser.parse_args()
     args.game, args.headless = os.path.abspath(args.game), os.path.abspath(args.headless)
     xvfb = start_xvfb() if not os.environ.get("DISPLAY") else None
@@ -559,11 +717,10 @@ def main():
     data_home = tempfile.TemporaryDirectory()
     os.environ["XDG_DATA_HOME"] = data_home.name
     try:
-        play(args)
-        records_window(args)
-        broken_data(args)
-        unterminated_quote(args)
-        no_display(args)
+        for part in (play, keyboard_and_chords, records_window, broken_data, unterminated_quote,
+                     no_display):
+            if args.only in (None, part.__name__):
+                part(args)
     except Failure as failure:
         print("FAILED:", failure, flush=True)
         return 1

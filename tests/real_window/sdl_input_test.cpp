@@ -4,9 +4,11 @@
 // gtest first: Xlib defines None and other plain names as macros.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/sdl_backend.h"
@@ -106,6 +108,52 @@ class SdlInput : public testing::Test {
     return -1;
   }
 
+  // Runs xdotool with the arguments, "%w" standing for the window: keys go
+  // through the X server's own keyboard (XTEST) to the focused window, and
+  // a held key repeats as a person's does.
+  void Xdotool(std::string args) {
+    for (auto at = args.find("%w"); at != std::string::npos; at = args.find("%w")) {
+      args.replace(at, 2, std::to_string(window_));
+    }
+    ASSERT_EQ(std::system(("xdotool " + args).c_str()), 0) << args;
+  }
+
+  // Gives the window the keyboard focus and forgets what came before.
+  void Focus() {
+    Xdotool("windowfocus --sync %w");
+    platform::Get().Flip();
+    platform::Get().FlushInput();
+  }
+
+  // The events that come until `last` has come (or 5 s pass), waiting for
+  // them as a turn-based program does.
+  template <typename Last>
+  std::vector<platform::Event> EventsUntil(Last last) {
+    std::vector<platform::Event> events;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < deadline) {
+      const auto e = platform::Get().WaitEvent(100);
+      if (!e) continue;
+      events.push_back(*e);
+      if (last(*e)) break;
+    }
+    return events;
+  }
+
+  static std::vector<int> KeyDowns(const std::vector<platform::Event>& events) {
+    std::vector<int> codes;
+    for (const auto& e : events) {
+      if (e.type == platform::EventType::KeyDown && !e.repeat) codes.push_back(e.code);
+    }
+    return codes;
+  }
+
+  static auto KeyUpOf(int code) {
+    return [code](const platform::Event& e) {
+      return e.type == platform::EventType::KeyUp && e.code == code;
+    };
+  }
+
   static constexpr const char* kTitle = "input flood";
   std::unique_ptr<Display, DisplayCloser> x_;
   Window window_ = 0;
@@ -185,6 +233,105 @@ TEST_F(SdlInput, ReleaseKeepsWhereItHappened) {
   ASSERT_TRUE(where.has_value());
   EXPECT_EQ(where->x, 30);
   EXPECT_EQ(where->y, 40);
+}
+
+namespace key = platform::key;
+namespace mod = platform::mod;
+
+TEST_F(SdlInput, ModifiersAndTheNamedKeysComeFromTheRealKeyboard) {
+  Focus();
+  Xdotool("key ctrl+shift+alt+a Home End Prior Next space semicolon KP_Enter F11 Menu");
+  const auto events = EventsUntil(KeyUpOf(key::Menu));
+  EXPECT_EQ(KeyDowns(events),
+            (std::vector<int>{key::LeftCtrl, key::LeftShift, key::LeftAlt, 'A', key::Home, key::End,
+                              key::PageUp, key::PageDown, key::Space, key::Semicolon,
+                              key::KeypadEnter, key::F11, key::Menu}));
+  for (const auto& e : events) {
+    if (e.type == platform::EventType::KeyDown && e.code == 'A') {
+      EXPECT_EQ(e.modifiers, mod::Ctrl | mod::Shift | mod::Alt);
+    }
+    if (e.type == platform::EventType::KeyDown && e.code == key::Home) {
+      EXPECT_EQ(e.modifiers, 0);
+    }
+    if (e.type == platform::EventType::Text) {
+      EXPECT_TRUE(e.code == ' ' || e.code == ';') << e.code << ": Ctrl+Shift+Alt+A types nothing";
+    }
+  }
+  auto& screen = platform::Get();
+  for (int code : {int{'A'}, key::Ctrl, key::LeftCtrl, key::Shift, key::Alt, key::Home, key::End,
+                   key::PageUp, key::PageDown, key::Enter, key::F11}) {
+    EXPECT_EQ(screen.KeyHits(code), 1) << code;
+  }
+}
+
+TEST_F(SdlInput, AHeldKeyRepeatsAndIsHeldUntilItComesUp) {
+  Focus();
+  auto& screen = platform::Get();
+  Xdotool("keydown Down");
+  int repeats = 0;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+  while (std::chrono::steady_clock::now() < until) {
+    screen.Flip();
+    while (const auto e = screen.PollEvent()) {
+      if (e->type == platform::EventType::KeyDown && e->code == key::Down && e->repeat) ++repeats;
+    }
+  }
+  EXPECT_TRUE(screen.KeyHeld(key::Down));
+  Xdotool("keyup Down");
+  EventsUntil(KeyUpOf(key::Down));
+  EXPECT_FALSE(screen.KeyHeld(key::Down));
+  EXPECT_GE(repeats, 2);
+  EXPECT_EQ(screen.KeyHits(key::Down), 1) << "repeats are no new presses";
+}
+
+TEST_F(SdlInput, RightThenEnterInOneFrameAreReadInThatOrder) {
+  Focus();
+  Xdotool("key --delay 0 Right Return");
+  const auto events = EventsUntil(KeyUpOf(key::Enter));
+  EXPECT_EQ(KeyDowns(events), (std::vector<int>{key::Right, key::Enter}));
+}
+
+TEST_F(SdlInput, AWheelTurnComesWithItsDirectionAndPosition) {
+  Focus();
+  Xdotool("mousemove --window %w 50 60 click 5 click 4");
+  const auto events = EventsUntil([](const platform::Event& e) {
+    return e.type == platform::EventType::Wheel && e.wheel_y > 0;
+  });
+  std::vector<int> turns;
+  for (const auto& e : events) {
+    if (e.type != platform::EventType::Wheel) continue;
+    turns.push_back(e.wheel_y);
+    EXPECT_EQ(e.x, 50);
+    EXPECT_EQ(e.y, 60);
+  }
+  EXPECT_EQ(turns, (std::vector<int>{-1, 1}));
+  // The pointer leaves the place where the next test's window opens.
+  Xdotool("mousemove 0 0");
+}
+
+TEST_F(SdlInput, AWaitReturnsOnAKeyAndOtherwiseAtItsTimeout) {
+  Focus();
+  auto& screen = platform::Get();
+  using Clock = std::chrono::steady_clock;
+  const auto ms = [](Clock::duration d) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+  };
+  Xdotool("sleep 0.3 key x &");
+  auto start = Clock::now();
+  std::optional<platform::Event> e;
+  do {
+    e = screen.WaitEvent(5000);
+  } while (e && !(e->type == platform::EventType::KeyDown && e->code == 'X'));
+  const auto waited = ms(Clock::now() - start);
+  ASSERT_TRUE(e.has_value());
+  EXPECT_GE(waited, 200);
+  EXPECT_LT(waited, 4000);
+  EventsUntil(KeyUpOf('X'));
+  screen.WaitInput(0);  // what came is seen
+
+  start = Clock::now();
+  EXPECT_FALSE(screen.WaitInput(300));
+  EXPECT_GE(ms(Clock::now() - start), 300);
 }
 
 }  // namespace
