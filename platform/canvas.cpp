@@ -18,13 +18,25 @@ std::uint32_t Multiply(std::uint32_t pixel, std::uint32_t color) {
   return out;
 }
 
-}  // namespace
+bool Empty(const Rect& r) { return r.w <= 0 || r.h <= 0; }
 
-void Canvas::Record::Reset(bool clear) {
-  cleared = clear;
-  commands.clear();
-  sheets.clear();
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
+
+Rect Union(const Rect& a, const Rect& b) {
+  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+long long Area(const Rect& r) { return static_cast<long long>(r.w) * r.h; }
+
+// More stale areas than this are composed as the whole window: each costs a
+// test per recorded command.
+constexpr std::size_t kMostStale = 32;
+
+}  // namespace
 
 void Canvas::Open(int width, int height) {
   width_ = width;
@@ -32,91 +44,229 @@ void Canvas::Open(int width, int height) {
   const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   back_.assign(size, 0);
   front_.assign(size, 0);
-  current_.Reset(false);
-  previous_.Reset(false);
-  synced_ = true;
-  composed_ = 0;
-  repeating_ = false;
-  repeated_ = 0;
+  touched_.assign(static_cast<std::size_t>(height), Columns{});
+  touched_top_ = touched_bottom_ = 0;
+  touched_whole_ = false;
+  // Black is the composition of no drawing.
+  mode_ = Mode::Idle;
+  record_.clear();
+  sheets_.clear();
+  sheets_grew_ = false;
+  known_ = true;
+  index_ = 0;
+  stale_.clear();
+  stale_whole_ = false;
+  drew_ = false;
   whole_ = true;
   compositions_ = 0;
 }
 
 void Canvas::Clear() {
-  current_.Reset(true);
-  repeated_ = 0;
-  repeating_ = synced_ && previous_.cleared;
-  // back_ holds drawing that no frame will keep: start this one on black.
-  if (!synced_) {
-    std::fill(back_.begin(), back_.end(), 0);
-    composed_ = 0;
+  if (known_) {
+    mode_ = Mode::Patch;
+    index_ = 0;
+    return;
   }
+  // back_ holds drawing that no record describes: start again on black.
+  std::fill(back_.begin(), back_.end(), 0);
+  record_.clear();
+  sheets_.clear();
+  stale_.clear();
+  stale_whole_ = false;
+  touched_whole_ = true;
+  drew_ = true;
+  known_ = true;
+  mode_ = Mode::Append;
 }
 
 void Canvas::Store(const Command& command) {
-  Diverge();
-  if (command.sheet && std::none_of(current_.sheets.begin(), current_.sheets.end(),
-                                    [&](const auto& s) { return s.get() == command.sheet; })) {
-    current_.sheets.push_back(command.sheet->shared_from_this());
+  const Rect window{0, 0, width_, height_};
+  switch (mode_) {
+    case Mode::Patch:
+      Hold(command.sheet);
+      if (index_ < record_.size()) {
+        Stale(Bounds(record_[index_]));
+        record_[index_] = command;
+      } else {
+        record_.push_back(command);
+      }
+      ++index_;
+      Stale(Bounds(command));
+      return;
+    case Mode::Append:
+      Hold(command.sheet);
+      record_.push_back(command);
+      break;
+    case Mode::Idle:
+      // A frame without Clear: over the last frame, composed in full first.
+      Settle();
+      known_ = false;
+      mode_ = Mode::Loose;
+      break;
+    case Mode::Loose: break;
   }
-  current_.commands.push_back(command);
+  Raster(command, window);
+  Touch(Bounds(command));
+  drew_ = true;
 }
 
-void Canvas::Diverge() {
-  if (!repeating_) return;
-  repeating_ = false;
-  const auto end = previous_.commands.begin() + static_cast<std::ptrdiff_t>(repeated_);
-  current_.commands.assign(previous_.commands.begin(), end);
-  current_.sheets = previous_.sheets;
+void Canvas::Hold(const Sheet* sheet) {
+  if (!sheet || std::any_of(sheets_.begin(), sheets_.end(),
+                            [&](const auto& s) { return s.get() == sheet; })) {
+    return;
+  }
+  sheets_.push_back(sheet->shared_from_this());
+  sheets_grew_ = true;
+}
+
+// Ends a patched frame: the record's commands that it did not repeat are gone.
+void Canvas::Finish() {
+  for (std::size_t i = index_; i < record_.size() && !stale_whole_; ++i) Stale(Bounds(record_[i]));
+  record_.resize(index_);
+  mode_ = Mode::Append;
+  // Sheets that the patched commands no longer name are let go.
+  if (sheets_grew_) {
+    sheets_grew_ = false;
+    sheets_.erase(std::remove_if(sheets_.begin(), sheets_.end(),
+                                 [&](const auto& s) {
+                                   return std::none_of(record_.begin(), record_.end(),
+                                                       [&](const Command& c) {
+                                                         return c.sheet == s.get();
+                                                       });
+                                 }),
+                  sheets_.end());
+  }
+}
+
+// Brings back_ up to date with the record, composing the stale areas again:
+// each starts black, then every command that overlaps it is drawn in order,
+// cut off at its edges, which gives exactly the pixels of a whole composition.
+void Canvas::Settle() {
+  if (stale_whole_) {
+    std::fill(back_.begin(), back_.end(), 0);
+    const Rect window{0, 0, width_, height_};
+    for (const Command& c : record_) Raster(c, window);
+    touched_whole_ = true;
+    drew_ = true;
+  } else if (!stale_.empty()) {
+    Rect all = stale_.front();
+    for (const Rect& r : stale_) {
+      Fill(r.x, r.y, r.x + r.w, r.y + r.h, 0);
+      Touch(r);
+      all = Union(all, r);
+    }
+    for (const Command& c : record_) {
+      const Rect b = Bounds(c);
+      if (!Overlap(b, all)) continue;
+      for (const Rect& r : stale_) {
+        if (Overlap(b, r)) Raster(c, r);
+      }
+    }
+    drew_ = true;
+  }
+  stale_.clear();
+  stale_whole_ = false;
+}
+
+// The window pixels a command may draw, empty when it draws none.
+Rect Canvas::Bounds(const Command& c) const {
+  long long x0 = c.a, y0 = c.b, x1 = 0, y1 = 0;
+  switch (c.kind) {
+    case Kind::Fill:
+      x1 = x0 + static_cast<long long>(c.c) * c.sx;
+      y1 = y0 + static_cast<long long>(c.d) * c.sy;
+      break;
+    case Kind::Glyph:
+      x1 = x0 + static_cast<long long>(c.sheet->GlyphWidth()) * c.sx;
+      y1 = y0 + static_cast<long long>(c.sheet->GlyphHeight()) * c.sy;
+      break;
+    case Kind::Line:
+      x0 = std::min(c.a, c.c);
+      y0 = std::min(c.b, c.d);
+      x1 = std::max(c.a, c.c) + 1LL;
+      y1 = std::max(c.b, c.d) + 1LL;
+      break;
+  }
+  const auto clip = [](long long v, int limit) {
+    return static_cast<int>(std::clamp<long long>(v, 0, limit));
+  };
+  const int left = clip(x0, width_), top = clip(y0, height_);
+  return {left, top, std::max(clip(x1, width_) - left, 0), std::max(clip(y1, height_) - top, 0)};
+}
+
+// Marks an area to compose again. One that adds nothing to an area already
+// marked, or that joins one into a rectangle, merges with it.
+void Canvas::Stale(const Rect& r) {
+  if (stale_whole_ || Empty(r)) return;
+  for (Rect& s : stale_) {
+    const Rect u = Union(s, r);
+    if (u == s) return;
+    if (u == r || Area(u) <= Area(s) + Area(r)) {
+      s = u;
+      return;
+    }
+  }
+  if (stale_.size() == kMostStale) {
+    stale_whole_ = true;
+    stale_.clear();
+    return;
+  }
+  stale_.push_back(r);
+}
+
+void Canvas::Touch(const Rect& r) {
+  if (touched_whole_ || Empty(r)) return;
+  if (touched_top_ == touched_bottom_) {
+    touched_top_ = r.y;
+    touched_bottom_ = r.y + r.h;
+  } else {
+    touched_top_ = std::min(touched_top_, r.y);
+    touched_bottom_ = std::max(touched_bottom_, r.y + r.h);
+  }
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    Columns& row = touched_[static_cast<std::size_t>(y)];
+    if (row.x0 >= row.x1) {
+      row = {r.x, r.x + r.w};
+    } else {
+      row.x0 = std::min(row.x0, r.x);
+      row.x1 = std::max(row.x1, r.x + r.w);
+    }
+  }
 }
 
 const std::vector<std::uint32_t>& Canvas::Pixels() {
-  if (!synced_ || current_.cleared || !current_.commands.empty()) Compose();
+  if (mode_ == Mode::Patch) Finish();
+  Settle();
   return back_;
-}
-
-void Canvas::Compose() {
-  Diverge();
-  if (synced_) {
-    synced_ = false;
-    composed_ = 0;
-    if (current_.cleared) std::fill(back_.begin(), back_.end(), 0);
-  }
-  for (; composed_ < current_.commands.size(); ++composed_) Raster(current_.commands[composed_]);
 }
 
 const std::vector<Rect>& Canvas::Present(bool shown) {
   changed_.clear();
-  if (!shown && current_.cleared) {
-    // Left for the next frame to replace with its Clear, or to draw over.
+  if (mode_ == Mode::Patch) Finish();
+  mode_ = Mode::Idle;
+  if (shown) Settle();
+  if (drew_) ++compositions_;
+  drew_ = false;
+  if (!shown) {
+    // Composed when shown again, and presented whole.
     whole_ = true;
     return changed_;
   }
-  const bool unchanged =
-      synced_ && (current_.cleared ? repeating_ && repeated_ == previous_.commands.size()
-                                   : current_.commands.empty());
-  if (!unchanged) {
-    Compose();
-    ++compositions_;
-    std::swap(current_, previous_);
-    synced_ = true;
-  }
-  current_.Reset(false);
-  repeating_ = false;
-  if (!shown) {
-    whole_ = true;
-  } else if (whole_) {
+  if (whole_) {
     front_ = back_;
     changed_.push_back({0, 0, width_, height_});
     whole_ = false;
-  } else if (!unchanged) {
+    std::fill(touched_.begin(), touched_.end(), Columns{});
+    touched_top_ = touched_bottom_ = 0;
+    touched_whole_ = false;
+  } else {
     FindChanges();
   }
   return changed_;
 }
 
-// Rows that differ from what was presented, gathered into bands of
-// consecutive rows, each as wide as its changed columns.
+// Rows that differ from what was presented, among the columns drawn since,
+// gathered into bands of consecutive rows, each as wide as its changed columns.
 void Canvas::FindChanges() {
   const std::size_t w = static_cast<std::size_t>(width_);
   int top = -1, left = 0, right = 0;
@@ -124,14 +274,21 @@ void Canvas::FindChanges() {
     if (top >= 0) changed_.push_back({left, top, right - left, bottom - top});
     top = -1;
   };
-  for (int y = 0; y < height_; ++y) {
+  const int first = touched_whole_ ? 0 : touched_top_;
+  const int last = touched_whole_ ? height_ : touched_bottom_;
+  for (int y = first; y < last; ++y) {
+    Columns& row = touched_[static_cast<std::size_t>(y)];
+    const Columns cols = touched_whole_ ? Columns{0, width_} : row;
+    row = {};
     const std::uint32_t* b = back_.data() + static_cast<std::size_t>(y) * w;
     std::uint32_t* f = front_.data() + static_cast<std::size_t>(y) * w;
-    if (std::memcmp(b, f, w * sizeof(std::uint32_t)) == 0) {
+    if (cols.x0 >= cols.x1 ||
+        std::memcmp(b + cols.x0, f + cols.x0,
+                    static_cast<std::size_t>(cols.x1 - cols.x0) * sizeof(std::uint32_t)) == 0) {
       close_band(y);
       continue;
     }
-    int x0 = 0, x1 = width_;
+    int x0 = cols.x0, x1 = cols.x1;
     while (b[x0] == f[x0]) ++x0;
     while (b[x1 - 1] == f[x1 - 1]) --x1;
     std::copy(b + x0, b + x1, f + x0);
@@ -144,7 +301,9 @@ void Canvas::FindChanges() {
       right = std::max(right, x1);
     }
   }
-  close_band(height_);
+  close_band(last);
+  touched_top_ = touched_bottom_ = 0;
+  touched_whole_ = false;
 }
 
 void Canvas::Fill(int x0, int y0, int x1, int y1, std::uint32_t color) {
@@ -155,15 +314,19 @@ void Canvas::Fill(int x0, int y0, int x1, int y1, std::uint32_t color) {
   }
 }
 
-void Canvas::Raster(const Command& c) {
-  const auto clip = [](long long v, int limit) {
-    return static_cast<int>(std::clamp<long long>(v, 0, limit));
+// Draws a command into back_, cut off at the clip rectangle (inside the window).
+void Canvas::Raster(const Command& c, const Rect& clip_to) {
+  const int cx0 = clip_to.x, cy0 = clip_to.y, cx1 = clip_to.x + clip_to.w,
+            cy1 = clip_to.y + clip_to.h;
+  const auto clip = [](long long v, int low, int high) {
+    return static_cast<int>(std::clamp<long long>(v, low, high));
   };
   switch (c.kind) {
     case Kind::Fill: {
       const long long x1 = c.a + static_cast<long long>(c.c) * c.sx;
       const long long y1 = c.b + static_cast<long long>(c.d) * c.sy;
-      Fill(clip(c.a, width_), clip(c.b, height_), clip(x1, width_), clip(y1, height_), c.color);
+      Fill(clip(c.a, cx0, cx1), clip(c.b, cy0, cy1), clip(x1, cx0, cx1), clip(y1, cy0, cy1),
+           c.color);
       break;
     }
     case Kind::Glyph: {
@@ -173,17 +336,18 @@ void Canvas::Raster(const Command& c) {
       for (const Sheet::Span& s : sheet.Spans(c.c)) {
         const long long top = c.b + static_cast<long long>(s.row) * c.sy;
         const long long left = c.a + static_cast<long long>(s.x) * c.sx;
-        const int y0 = clip(top, height_), y1 = clip(top + c.sy, height_);
+        const int y0 = clip(top, cy0, cy1), y1 = clip(top + c.sy, cy0, cy1);
+        if (y0 >= y1) continue;
         if (white) {
-          Fill(clip(left, width_), y0, clip(left + static_cast<long long>(s.length) * c.sx, width_),
-               y1, c.color);
+          Fill(clip(left, cx0, cx1), y0,
+               clip(left + static_cast<long long>(s.length) * c.sx, cx0, cx1), y1, c.color);
           continue;
         }
         const std::uint32_t* src =
             pixels + static_cast<std::size_t>(s.row) * sheet.GlyphWidth() + s.x;
         for (int i = 0; i < s.length; ++i) {
           const long long px = left + static_cast<long long>(i) * c.sx;
-          Fill(clip(px, width_), y0, clip(px + c.sx, width_), y1, Multiply(src[i], c.color));
+          Fill(clip(px, cx0, cx1), y0, clip(px + c.sx, cx0, cx1), y1, Multiply(src[i], c.color));
         }
       }
       break;
@@ -194,7 +358,7 @@ void Canvas::Raster(const Command& c) {
       const int dy = -std::abs(c.d - y), step_y = y < c.d ? 1 : -1;
       int err = dx + dy;
       for (;;) {
-        if (x >= 0 && y >= 0 && x < width_ && y < height_) {
+        if (x >= cx0 && y >= cy0 && x < cx1 && y < cy1) {
           back_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + x] = c.color;
         }
         if (x == c.c && y == c.d) break;

@@ -1,7 +1,8 @@
 // The window's pixels as both backends compose them: the drawing calls of a
-// frame are recorded, and composed into our own framebuffer only when they
-// differ from the previous frame's; what changed is then found pixel by pixel
-// so that a backend hands only those rectangles to the screen.
+// frame are recorded and compared with the previous frame's as they come;
+// only the areas that the differing calls cover (before and after) are
+// composed again, and the pixels that changed are looked for only there, so
+// that a backend hands only those rectangles to the screen.
 #pragma once
 
 #include <cstdint>
@@ -90,29 +91,34 @@ class Canvas {
     const Sheet* sheet;
     bool operator==(const Command&) const = default;
   };
-  // One frame's drawing. The sheets it names are held so that no other sheet
-  // can take their address while the record may still be compared.
-  struct Record {
-    bool cleared = false;
-    std::vector<Command> commands;
-    std::vector<std::shared_ptr<const Sheet>> sheets;
-    void Reset(bool clear);
+  // How the drawing calls of the frame under way are taken.
+  enum class Mode : std::uint8_t {
+    Idle,    // none since the last Present
+    Patch,   // a frame that began with Clear, compared with the record
+    Append,  // added to the record and drawn at once
+    Loose,   // a frame without Clear: drawn at once over the last one
+  };
+  // The window pixels from column x0 to x1 - 1 of one row; empty while x0 >= x1.
+  struct Columns {
+    int x0 = 0;
+    int x1 = 0;
   };
 
-  // While a frame repeats the previous one, its commands are only compared
-  // with those, not stored; they are copied over when it first differs.
   void Add(const Command& command) {
-    if (repeating_ && repeated_ < previous_.commands.size() &&
-        previous_.commands[repeated_] == command) {
-      ++repeated_;
+    if (mode_ == Mode::Patch && index_ < record_.size() && record_[index_] == command) {
+      ++index_;
       return;
     }
     Store(command);
   }
   void Store(const Command& command);
-  void Diverge();
-  void Compose();  // brings back_ up to date with current_
-  void Raster(const Command& command);
+  void Hold(const Sheet* sheet);
+  void Finish();
+  void Settle();
+  Rect Bounds(const Command& command) const;
+  void Stale(const Rect& r);
+  void Touch(const Rect& r);
+  void Raster(const Command& command, const Rect& clip);
   void Fill(int x0, int y0, int x1, int y1, std::uint32_t color);
   void FindChanges();
 
@@ -121,16 +127,29 @@ class Canvas {
   std::uint32_t color_ = 0xFFFFFF;
   int sx_ = 1;
   int sy_ = 1;
-  Record current_;
-  Record previous_;  // the last frame composed into back_
-  // While synced_, back_ holds the composition of previous_; otherwise it
-  // holds current_'s first `composed_` commands.
-  bool synced_ = true;
-  std::size_t composed_ = 0;
-  // While repeating_, current_ is the first `repeated_` commands of
-  // previous_, which it does not store.
-  bool repeating_ = false;
-  std::size_t repeated_ = 0;
+  Mode mode_ = Mode::Idle;
+  // The drawing since the last Clear. While known_, back_ holds its
+  // composition on black once the stale areas are composed again; a frame
+  // without Clear draws over it unrecorded, and the next Clear starts anew.
+  std::vector<Command> record_;
+  bool known_ = true;
+  // The sheets that record_ names, held so that no other sheet can take
+  // their address while the record may still be compared.
+  std::vector<std::shared_ptr<const Sheet>> sheets_;
+  bool sheets_grew_ = false;
+  // While patching, the frame's calls so far are record_'s first index_.
+  std::size_t index_ = 0;
+  // The areas of back_ that record_'s composition may no longer match
+  // (stale_whole_: all of it); few, as each merges with what it adjoins.
+  std::vector<Rect> stale_;
+  bool stale_whole_ = false;
+  // Per row, the columns of back_ drawn since the last Present, where it may
+  // differ from front_ (touched_whole_: every pixel).
+  std::vector<Columns> touched_;
+  int touched_top_ = 0;
+  int touched_bottom_ = 0;
+  bool touched_whole_ = false;
+  bool drew_ = false;  // back_ was drawn in since the last Present
   bool whole_ = true;
   int compositions_ = 0;
   std::vector<std::uint32_t> back_;   // composed
