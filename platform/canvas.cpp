@@ -50,11 +50,16 @@ void Canvas::Open(int width, int height) {
   // Black is the composition of no drawing.
   mode_ = Mode::Idle;
   record_.clear();
+  bounds_.clear();
   sheets_.clear();
   sheets_grew_ = false;
   known_ = true;
   index_ = 0;
+  replaced_count_ = 0;
+  shifts_ = 0;
   stale_.clear();
+  stale_.reserve(kMostStale + 1);
+  stale_area_ = 0;
   stale_whole_ = false;
   drew_ = false;
   whole_ = true;
@@ -65,13 +70,17 @@ void Canvas::Clear() {
   if (known_) {
     mode_ = Mode::Patch;
     index_ = 0;
+    replaced_count_ = 0;
+    shifts_ = 0;
     return;
   }
   // back_ holds drawing that no record describes: start again on black.
   std::fill(back_.begin(), back_.end(), 0);
   record_.clear();
+  bounds_.clear();
   sheets_.clear();
   stale_.clear();
+  stale_area_ = 0;
   stale_whole_ = false;
   touched_whole_ = true;
   drew_ = true;
@@ -82,20 +91,11 @@ void Canvas::Clear() {
 void Canvas::Store(const Command& command) {
   const Rect window{0, 0, width_, height_};
   switch (mode_) {
-    case Mode::Patch:
-      Hold(command.sheet);
-      if (index_ < record_.size()) {
-        Stale(Bounds(record_[index_]));
-        record_[index_] = command;
-      } else {
-        record_.push_back(command);
-      }
-      ++index_;
-      Stale(Bounds(command));
-      return;
+    case Mode::Patch: Patch(command); return;
     case Mode::Append:
       Hold(command.sheet);
       record_.push_back(command);
+      bounds_.push_back(Bounds(command));
       break;
     case Mode::Idle:
       // A frame without Clear: over the last frame, composed in full first.
@@ -110,6 +110,63 @@ void Canvas::Store(const Command& command) {
   drew_ = true;
 }
 
+// A command that differs from the record's at index_ while patching.
+void Canvas::Patch(const Command& command) {
+  Hold(command.sheet);
+  if (!stale_whole_ && Resync(command)) return;
+  const Rect bounds = Bounds(command);
+  if (index_ < record_.size()) {
+    Stale(bounds_[index_]);
+    if (replaced_end_ != index_) replaced_count_ = 0;
+    if (replaced_count_ == replaced_.size()) {
+      std::move(replaced_.begin() + 1, replaced_.end(), replaced_.begin());
+      --replaced_count_;
+    }
+    replaced_[replaced_count_++] = record_[index_];
+    replaced_end_ = index_ + 1;
+    record_[index_] = command;
+    bounds_[index_] = bounds;
+  } else {
+    record_.push_back(command);
+    bounds_.push_back(bounds);
+  }
+  ++index_;
+  Stale(bounds);
+}
+
+// Finds the command a little further on in the record, or among the ones
+// just replaced, and brings the record in line: true when it then matches.
+bool Canvas::Resync(const Command& command) {
+  const auto at = [](std::size_t i) { return static_cast<std::ptrdiff_t>(i); };
+  for (std::size_t k = 1; k <= kLookAhead && index_ + k < record_.size(); ++k) {
+    if (!(record_[index_ + k] == command)) continue;
+    // The k commands before it are taken away.
+    for (std::size_t j = index_; j < index_ + k; ++j) Stale(bounds_[j]);
+    record_.erase(record_.begin() + at(index_), record_.begin() + at(index_ + k));
+    bounds_.erase(bounds_.begin() + at(index_), bounds_.begin() + at(index_ + k));
+    ++index_;
+    if (++shifts_ > kMostShifts) stale_whole_ = true;
+    return true;
+  }
+  if (replaced_end_ != index_) return false;
+  for (std::size_t j = 0; j < replaced_count_; ++j) {
+    if (!(replaced_[j] == command)) continue;
+    // The commands that replaced replaced_[j] and those after it were put
+    // in: those come back after them (already marked stale).
+    const auto first = replaced_.begin() + at(j), last = replaced_.begin() + at(replaced_count_);
+    record_.insert(record_.begin() + at(index_), first, last);
+    bounds_.insert(bounds_.begin() + at(index_), static_cast<std::size_t>(last - first), Rect{});
+    for (std::size_t i = index_; i < index_ + (replaced_count_ - j); ++i) {
+      bounds_[i] = Bounds(record_[i]);
+    }
+    replaced_count_ = 0;
+    ++index_;
+    if (++shifts_ > kMostShifts) stale_whole_ = true;
+    return true;
+  }
+  return false;
+}
+
 void Canvas::Hold(const Sheet* sheet) {
   if (!sheet || std::any_of(sheets_.begin(), sheets_.end(),
                             [&](const auto& s) { return s.get() == sheet; })) {
@@ -121,8 +178,9 @@ void Canvas::Hold(const Sheet* sheet) {
 
 // Ends a patched frame: the record's commands that it did not repeat are gone.
 void Canvas::Finish() {
-  for (std::size_t i = index_; i < record_.size() && !stale_whole_; ++i) Stale(Bounds(record_[i]));
+  for (std::size_t i = index_; i < record_.size() && !stale_whole_; ++i) Stale(bounds_[i]);
   record_.resize(index_);
+  bounds_.resize(index_);
   mode_ = Mode::Append;
   // Sheets that the patched commands no longer name are let go.
   if (sheets_grew_) {
@@ -155,16 +213,17 @@ void Canvas::Settle() {
       Touch(r);
       all = Union(all, r);
     }
-    for (const Command& c : record_) {
-      const Rect b = Bounds(c);
+    for (std::size_t i = 0; i < record_.size(); ++i) {
+      const Rect& b = bounds_[i];
       if (!Overlap(b, all)) continue;
       for (const Rect& r : stale_) {
-        if (Overlap(b, r)) Raster(c, r);
+        if (Overlap(b, r)) Raster(record_[i], r);
       }
     }
     drew_ = true;
   }
   stale_.clear();
+  stale_area_ = 0;
   stale_whole_ = false;
 }
 
@@ -195,23 +254,33 @@ Rect Canvas::Bounds(const Command& c) const {
 }
 
 // Marks an area to compose again. One that adds nothing to an area already
-// marked, or that joins one into a rectangle, merges with it.
+// marked, or that joins one into a rectangle, merges with it. Past half the
+// window, composing it whole costs no more.
 void Canvas::Stale(const Rect& r) {
   if (stale_whole_ || Empty(r)) return;
+  const auto add = [&](Rect& s, const Rect& u) {
+    stale_area_ += Area(u) - Area(s);
+    s = u;
+  };
+  bool merged = false;
   for (Rect& s : stale_) {
     const Rect u = Union(s, r);
     if (u == s) return;
     if (u == r || Area(u) <= Area(s) + Area(r)) {
-      s = u;
-      return;
+      add(s, u);
+      merged = true;
+      break;
     }
   }
-  if (stale_.size() == kMostStale) {
+  if (!merged) {
+    stale_.push_back(r);
+    stale_area_ += Area(r);
+  }
+  if (stale_.size() > kMostStale || 2 * stale_area_ > Area({0, 0, width_, height_})) {
     stale_whole_ = true;
     stale_.clear();
-    return;
+    stale_area_ = 0;
   }
-  stale_.push_back(r);
 }
 
 void Canvas::Touch(const Rect& r) {

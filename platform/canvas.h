@@ -5,6 +5,7 @@
 // that a backend hands only those rectangles to the screen.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -104,6 +105,14 @@ class Canvas {
     int x1 = 0;
   };
 
+  // While patching, a command that differs replaces the record's, unless
+  // the record's next few hold it (the commands before it were taken away)
+  // or it is one of the last it replaced (those before it were put in).
+  static constexpr std::size_t kLookAhead = 4;
+  // A frame that puts in or takes away commands more often than this (each
+  // moves the rest of the record) is composed whole.
+  static constexpr int kMostShifts = 8;
+
   void Add(const Command& command) {
     if (mode_ == Mode::Patch && index_ < record_.size() && record_[index_] == command) {
       ++index_;
@@ -112,6 +121,8 @@ class Canvas {
     Store(command);
   }
   void Store(const Command& command);
+  void Patch(const Command& command);
+  bool Resync(const Command& command);
   void Hold(const Sheet* sheet);
   void Finish();
   void Settle();
@@ -132,6 +143,7 @@ class Canvas {
   // composition on black once the stale areas are composed again; a frame
   // without Clear draws over it unrecorded, and the next Clear starts anew.
   std::vector<Command> record_;
+  std::vector<Rect> bounds_;  // Bounds of each of record_'s commands
   bool known_ = true;
   // The sheets that record_ names, held so that no other sheet can take
   // their address while the record may still be compared.
@@ -139,9 +151,16 @@ class Canvas {
   bool sheets_grew_ = false;
   // While patching, the frame's calls so far are record_'s first index_.
   std::size_t index_ = 0;
+  // The record's commands that the frame's last replaced, oldest first,
+  // while those replacements end at index_ == replaced_end_.
+  std::array<Command, kLookAhead> replaced_{};
+  std::size_t replaced_count_ = 0;
+  std::size_t replaced_end_ = 0;
+  int shifts_ = 0;  // commands put in or taken away in this frame's patching
   // The areas of back_ that record_'s composition may no longer match
   // (stale_whole_: all of it); few, as each merges with what it adjoins.
   std::vector<Rect> stale_;
+  long long stale_area_ = 0;  // of the rectangles in stale_
   bool stale_whole_ = false;
   // Per row, the columns of back_ drawn since the last Present, where it may
   // differ from front_ (touched_whole_: every pixel).

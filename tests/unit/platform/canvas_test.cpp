@@ -175,7 +175,8 @@ struct Grid {
 
 // Many random frames drawn into one canvas, as a program draws them: most
 // change a few cells of two overlapping grids, some change every cell, some
-// move the grid on top or take it away, particles and lines come and go,
+// move the grid on top or take it away, particles between the grids and
+// lines over them come and go,
 // some frames draw over the last one without Clear, some are hidden, and the
 // pixels are sometimes read mid-frame. After every frame the canvas's pixels
 // must be those of the same drawing composed whole in a fresh canvas, and
@@ -205,11 +206,13 @@ TEST(CanvasComposition, PartialCompositionEqualsWholeComposition) {
     for (const Call& call : since_clear) Replay(fresh, *sheet, call);
     return fresh.Pixels();
   };
-  const auto extras = [&] {
-    for (int n = below(3); n > 0; --n) {  // particles, anywhere, partly outside
+  const auto particles = [&] {  // anywhere, partly outside
+    for (int n = below(3); n > 0; --n) {
       frame.push_back({Call::Glyph, palette[static_cast<std::size_t>(below(6))], 1 + below(3),
                        1 + below(3), below(4), below(kWidth + 10) - 5, below(kHeight + 10) - 5, 0});
     }
+  };
+  const auto lines = [&] {
     for (int n = below(2); n > 0; --n) {
       frame.push_back({Call::Line, palette[static_cast<std::size_t>(below(6))], 1, 1,
                        below(kWidth + 40) - 20, below(kHeight + 40) - 20, below(kWidth + 40) - 20,
@@ -239,12 +242,14 @@ TEST(CanvasComposition, PartialCompositionEqualsWholeComposition) {
         }
       }
       under.Draw(frame, palette);
+      particles();
       if (over_shown) over.Draw(frame, palette);
-      extras();
+      lines();
       canvas.Clear();
       since_clear.clear();
     } else {
-      extras();
+      particles();
+      lines();
       frame.push_back({Call::Fill, palette[static_cast<std::size_t>(below(6))], 2, 1,
                        below(kWidth), below(kHeight), below(8), below(8)});
     }
