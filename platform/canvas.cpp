@@ -45,6 +45,11 @@ void Canvas::Open(int width, int height) {
   back_.assign(size, 0);
   front_.assign(size, 0);
   touched_.assign(static_cast<std::size_t>(height), Columns{});
+  found_.assign(static_cast<std::size_t>(height), Columns{});
+  // About 256 KB of pixels or less in each of back_ and front_ per band;
+  // a power of two, so that glyph cells of one usually fall in one band.
+  band_rows_ = 64;
+  while (band_rows_ > 4 && band_rows_ * width > 65536) band_rows_ /= 2;
   touched_top_ = touched_bottom_ = 0;
   touched_whole_ = false;
   // Black is the composition of no drawing.
@@ -201,9 +206,7 @@ void Canvas::Finish() {
 // cut off at its edges, which gives exactly the pixels of a whole composition.
 void Canvas::Settle() {
   if (stale_whole_) {
-    std::fill(back_.begin(), back_.end(), 0);
-    const Rect window{0, 0, width_, height_};
-    for (const Command& c : record_) Raster(c, window);
+    ComposeWhole(false);
     touched_whole_ = true;
     drew_ = true;
   } else if (!stale_.empty()) {
@@ -313,6 +316,19 @@ const std::vector<Rect>& Canvas::Present(bool shown) {
   changed_.clear();
   if (mode_ == Mode::Patch) Finish();
   mode_ = Mode::Idle;
+  if (shown && stale_whole_ && !whole_) {
+    // Composed and compared band by band: the whole window is looked at
+    // anyway, and this way each pixel is fetched from memory once.
+    ComposeWhole(true);
+    stale_whole_ = false;
+    ++compositions_;
+    drew_ = false;
+    std::fill(touched_.begin(), touched_.end(), Columns{});
+    touched_top_ = touched_bottom_ = 0;
+    touched_whole_ = false;
+    Gather(0, height_);
+    return changed_;
+  }
   if (shown) Settle();
   if (drew_) ++compositions_;
   drew_ = false;
@@ -334,45 +350,102 @@ const std::vector<Rect>& Canvas::Present(bool shown) {
   return changed_;
 }
 
-// Rows that differ from what was presented, among the columns drawn since,
-// gathered into bands of consecutive rows, each as wide as its changed columns.
-void Canvas::FindChanges() {
+// Composes the whole window from the record, band by band: each is filled
+// black and drawn with the commands that overlap it, cut off at its edges,
+// and, when comparing, compared with front_ while it is still in the cache.
+void Canvas::ComposeWhole(bool compare) {
+  const int bands = (height_ + band_rows_ - 1) / band_rows_;
+  const auto count = static_cast<std::size_t>(bands);
+  band_start_.assign(count + 1, 0);
+  const auto band_span = [&](const Rect& b) {
+    return std::pair{b.y / band_rows_, (b.y + b.h - 1) / band_rows_};
+  };
+  for (const Rect& b : bounds_) {
+    if (Empty(b)) continue;
+    const auto [first, last] = band_span(b);
+    for (int k = first; k <= last; ++k) ++band_start_[static_cast<std::size_t>(k) + 1];
+  }
+  for (std::size_t k = 0; k < count; ++k) band_start_[k + 1] += band_start_[k];
+  band_items_.resize(band_start_[count]);
+  band_fill_.assign(band_start_.begin(), band_start_.end() - 1);
+  for (std::size_t i = 0; i < bounds_.size(); ++i) {
+    if (Empty(bounds_[i])) continue;
+    const auto [first, last] = band_span(bounds_[i]);
+    for (int k = first; k <= last; ++k) {
+      band_items_[band_fill_[static_cast<std::size_t>(k)]++] = static_cast<std::uint32_t>(i);
+    }
+  }
+  for (int k = 0; k < bands; ++k) ComposeBand(k, compare);
+}
+
+void Canvas::ComposeBand(int band, bool compare) {
+  const int top = band * band_rows_, bottom = std::min(top + band_rows_, height_);
+  const Rect clip{0, top, width_, bottom - top};
+  Fill(0, top, width_, bottom, 0);
+  const auto k = static_cast<std::size_t>(band);
+  for (std::size_t i = band_start_[k]; i < band_start_[k + 1]; ++i) {
+    Raster(record_[band_items_[i]], clip);
+  }
+  if (!compare) return;
+  for (int y = top; y < bottom; ++y) {
+    found_[static_cast<std::size_t>(y)] = CompareRow(y, {0, width_});
+  }
+}
+
+// Compares the columns of row y with what was presented, takes those that
+// differ as presented and returns them (from the first to the last).
+Canvas::Columns Canvas::CompareRow(int y, Columns columns) {
   const std::size_t w = static_cast<std::size_t>(width_);
+  const std::uint32_t* b = back_.data() + static_cast<std::size_t>(y) * w;
+  std::uint32_t* f = front_.data() + static_cast<std::size_t>(y) * w;
+  if (columns.x0 >= columns.x1 ||
+      std::memcmp(b + columns.x0, f + columns.x0,
+                  static_cast<std::size_t>(columns.x1 - columns.x0) * sizeof(std::uint32_t)) == 0) {
+    return {};
+  }
+  int x0 = columns.x0, x1 = columns.x1;
+  while (b[x0] == f[x0]) ++x0;
+  while (b[x1 - 1] == f[x1 - 1]) --x1;
+  std::copy(b + x0, b + x1, f + x0);
+  return {x0, x1};
+}
+
+// Rows that differ from what was presented, among the columns drawn since.
+void Canvas::FindChanges() {
+  const int first = touched_whole_ ? 0 : touched_top_;
+  const int last = touched_whole_ ? height_ : touched_bottom_;
+  for (int y = first; y < last; ++y) {
+    Columns& row = touched_[static_cast<std::size_t>(y)];
+    found_[static_cast<std::size_t>(y)] = CompareRow(y, touched_whole_ ? Columns{0, width_} : row);
+    row = {};
+  }
+  touched_top_ = touched_bottom_ = 0;
+  touched_whole_ = false;
+  Gather(first, last);
+}
+
+// The rows from first to last - 1 found changed, gathered into bands of
+// consecutive rows, each as wide as its changed columns.
+void Canvas::Gather(int first, int last) {
   int top = -1, left = 0, right = 0;
   const auto close_band = [&](int bottom) {
     if (top >= 0) changed_.push_back({left, top, right - left, bottom - top});
     top = -1;
   };
-  const int first = touched_whole_ ? 0 : touched_top_;
-  const int last = touched_whole_ ? height_ : touched_bottom_;
   for (int y = first; y < last; ++y) {
-    Columns& row = touched_[static_cast<std::size_t>(y)];
-    const Columns cols = touched_whole_ ? Columns{0, width_} : row;
-    row = {};
-    const std::uint32_t* b = back_.data() + static_cast<std::size_t>(y) * w;
-    std::uint32_t* f = front_.data() + static_cast<std::size_t>(y) * w;
-    if (cols.x0 >= cols.x1 ||
-        std::memcmp(b + cols.x0, f + cols.x0,
-                    static_cast<std::size_t>(cols.x1 - cols.x0) * sizeof(std::uint32_t)) == 0) {
+    const Columns row = found_[static_cast<std::size_t>(y)];
+    if (row.x0 >= row.x1) {
       close_band(y);
-      continue;
-    }
-    int x0 = cols.x0, x1 = cols.x1;
-    while (b[x0] == f[x0]) ++x0;
-    while (b[x1 - 1] == f[x1 - 1]) --x1;
-    std::copy(b + x0, b + x1, f + x0);
-    if (top < 0) {
+    } else if (top < 0) {
       top = y;
-      left = x0;
-      right = x1;
+      left = row.x0;
+      right = row.x1;
     } else {
-      left = std::min(left, x0);
-      right = std::max(right, x1);
+      left = std::min(left, row.x0);
+      right = std::max(right, row.x1);
     }
   }
   close_band(last);
-  touched_top_ = touched_bottom_ = 0;
-  touched_whole_ = false;
 }
 
 void Canvas::Fill(int x0, int y0, int x1, int y1, std::uint32_t color) {
@@ -380,6 +453,30 @@ void Canvas::Fill(int x0, int y0, int x1, int y1, std::uint32_t color) {
   for (int y = y0; y < y1; ++y) {
     auto row = back_.begin() + static_cast<std::ptrdiff_t>(y) * width_;
     std::fill(row + x0, row + x1, color);
+  }
+}
+
+// Draws a glyph that lies wholly inside the window, as Raster does, without
+// cutting off anything: the runs are written row by row straight away.
+void Canvas::RasterInside(const Command& c, const Sheet& sheet, bool white,
+                          const std::uint32_t* pixels) {
+  const auto w = static_cast<std::size_t>(width_);
+  const auto sx = static_cast<std::size_t>(c.sx);
+  for (const Sheet::Span& s : sheet.Spans(c.c)) {
+    std::uint32_t* row = back_.data() +
+                         static_cast<std::size_t>(c.b + s.row * c.sy) * w +
+                         static_cast<std::size_t>(c.a) + static_cast<std::size_t>(s.x) * sx;
+    if (white) {
+      const std::size_t n = static_cast<std::size_t>(s.length) * sx;
+      for (int r = 0; r < c.sy; ++r, row += w) std::fill_n(row, n, c.color);
+      continue;
+    }
+    const std::uint32_t* src = pixels + static_cast<std::size_t>(s.row) * sheet.GlyphWidth() + s.x;
+    for (int i = 0; i < s.length; ++i) {
+      const std::uint32_t color = Multiply(src[i], c.color);
+      std::uint32_t* at = row + static_cast<std::size_t>(i) * sx;
+      for (int r = 0; r < c.sy; ++r, at += w) std::fill_n(at, sx, color);
+    }
   }
 }
 
@@ -402,6 +499,12 @@ void Canvas::Raster(const Command& c, const Rect& clip_to) {
       const Sheet& sheet = *c.sheet;
       const bool white = sheet.White(c.c);
       const std::uint32_t* pixels = sheet.Pixels(c.c);
+      if (c.sx > 0 && c.sy > 0 && c.a >= cx0 && c.b >= cy0 &&
+          c.a + static_cast<long long>(sheet.GlyphWidth()) * c.sx <= cx1 &&
+          c.b + static_cast<long long>(sheet.GlyphHeight()) * c.sy <= cy1) {
+        RasterInside(c, sheet, white, pixels);
+        break;
+      }
       for (const Sheet::Span& s : sheet.Spans(c.c)) {
         const long long top = c.b + static_cast<long long>(s.row) * c.sy;
         const long long left = c.a + static_cast<long long>(s.x) * c.sx;

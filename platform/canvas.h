@@ -130,8 +130,14 @@ class Canvas {
   void Stale(const Rect& r);
   void Touch(const Rect& r);
   void Raster(const Command& command, const Rect& clip);
+  void RasterInside(const Command& command, const Sheet& sheet, bool white,
+                    const std::uint32_t* pixels);
   void Fill(int x0, int y0, int x1, int y1, std::uint32_t color);
+  void ComposeWhole(bool compare);
+  void ComposeBand(int band, bool compare);
+  Columns CompareRow(int y, Columns columns);
   void FindChanges();
+  void Gather(int first, int last);
 
   int width_ = 0;
   int height_ = 0;
@@ -165,12 +171,20 @@ class Canvas {
   // Per row, the columns of back_ drawn since the last Present, where it may
   // differ from front_ (touched_whole_: every pixel).
   std::vector<Columns> touched_;
+  std::vector<Columns> found_;  // per row, the columns found changed by the last comparison
   int touched_top_ = 0;
   int touched_bottom_ = 0;
   bool touched_whole_ = false;
   bool drew_ = false;  // back_ was drawn in since the last Present
   bool whole_ = true;
   int compositions_ = 0;
+  // A whole composition goes band by band of band_rows_ rows, each small
+  // enough to stay in the cache while it is drawn and compared; band_items_
+  // lists the commands that overlap each band, from band_start_[band].
+  int band_rows_ = 1;
+  std::vector<std::size_t> band_start_;
+  std::vector<std::size_t> band_fill_;
+  std::vector<std::uint32_t> band_items_;
   std::vector<std::uint32_t> back_;   // composed
   std::vector<std::uint32_t> front_;  // presented
   std::vector<Rect> changed_;
