@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <semaphore>
+#include <system_error>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -32,11 +35,43 @@ Rect Union(const Rect& a, const Rect& b) {
 
 long long Area(const Rect& r) { return static_cast<long long>(r.w) * r.h; }
 
+// Windows of at least this many pixels share their whole compositions with
+// a second thread; for smaller ones waking it costs more than it saves.
+constexpr long long kSharedPixels = 1 << 20;
+
 // More stale areas than this are composed as the whole window: each costs a
 // test per recorded command.
 constexpr std::size_t kMostStale = 32;
 
 }  // namespace
+
+// A thread that composes the odd bands while the caller composes the even
+// ones: started and waited for through the two semaphores.
+struct Canvas::Helper {
+  explicit Helper(Canvas& canvas)
+      : thread([this, &canvas](const std::stop_token& stop) {
+          for (;;) {
+            start.acquire();
+            if (stop.stop_requested()) return;
+            canvas.ComposeBands(1, compare);
+            done.release();
+          }
+        }) {}
+  ~Helper() {
+    thread.request_stop();
+    start.release();
+  }
+  Helper(const Helper&) = delete;
+  Helper& operator=(const Helper&) = delete;
+
+  std::binary_semaphore start{0};
+  std::binary_semaphore done{0};
+  bool compare = false;
+  std::jthread thread;  // last: it starts once the rest exists, and is joined first
+};
+
+Canvas::Canvas() = default;
+Canvas::~Canvas() = default;
 
 void Canvas::Open(int width, int height) {
   width_ = width;
@@ -375,7 +410,28 @@ void Canvas::ComposeWhole(bool compare) {
       band_items_[band_fill_[static_cast<std::size_t>(k)]++] = static_cast<std::uint32_t>(i);
     }
   }
-  for (int k = 0; k < bands; ++k) ComposeBand(k, compare);
+  if (!helper_ && !helper_failed_ && Area({0, 0, width_, height_}) >= kSharedPixels) {
+    try {
+      helper_ = std::make_unique<Helper>(*this);
+    } catch (const std::system_error&) {
+      helper_failed_ = true;
+    }
+  }
+  if (!helper_ || Area({0, 0, width_, height_}) < kSharedPixels) {
+    for (int k = 0; k < bands; ++k) ComposeBand(k, compare);
+    return;
+  }
+  // The bands are interleaved, so both halves hold the same mix of work.
+  helper_->compare = compare;
+  helper_->start.release();
+  ComposeBands(0, compare);
+  helper_->done.acquire();
+}
+
+// Every other band from `first`.
+void Canvas::ComposeBands(int first, bool compare) {
+  const int bands = (height_ + band_rows_ - 1) / band_rows_;
+  for (int k = first; k < bands; k += 2) ComposeBand(k, compare);
 }
 
 void Canvas::ComposeBand(int band, bool compare) {

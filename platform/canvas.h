@@ -28,6 +28,11 @@ struct Rect {
 // the Backend's drawing calls, unless it writes a backend of its own.
 class Canvas {
  public:
+  Canvas();
+  ~Canvas();
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
   // Starts a window of width × height black pixels; the next Present reports
   // all of it.
   void Open(int width, int height);
@@ -134,6 +139,7 @@ class Canvas {
                     const std::uint32_t* pixels);
   void Fill(int x0, int y0, int x1, int y1, std::uint32_t color);
   void ComposeWhole(bool compare);
+  void ComposeBands(int first, bool compare);
   void ComposeBand(int band, bool compare);
   Columns CompareRow(int y, Columns columns);
   void FindChanges();
@@ -185,6 +191,11 @@ class Canvas {
   std::vector<std::size_t> band_start_;
   std::vector<std::size_t> band_fill_;
   std::vector<std::uint32_t> band_items_;
+  // Composes every other band of a large window's whole compositions on
+  // the machine's second core; started with the first of them.
+  struct Helper;
+  std::unique_ptr<Helper> helper_;
+  bool helper_failed_ = false;  // no thread could be started: one core it is
   std::vector<std::uint32_t> back_;   // composed
   std::vector<std::uint32_t> front_;  // presented
   std::vector<Rect> changed_;

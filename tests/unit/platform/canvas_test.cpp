@@ -181,16 +181,19 @@ struct Grid {
 // pixels are sometimes read mid-frame. After every frame the canvas's pixels
 // must be those of the same drawing composed whole in a fresh canvas, and
 // the rectangles it presented must bring the screen to them.
-TEST(CanvasComposition, PartialCompositionEqualsWholeComposition) {
-  constexpr int kWidth = 61, kHeight = 47;
+// The reference is the same drawing replayed into a fresh canvas as one
+// frame without Clear, which draws each call at once over the window. The
+// larger windows are composed whole band by band, the largest by two
+// threads.
+void CheckRandomFrames(int kWidth, int kHeight, int scale, int frames) {
   const auto sheet = FourGlyphs();
   const std::array<std::uint32_t, 6> palette = {0x000000, 0xFFFFFF, 0xFF0000,
                                                 0x00FF80, 0x2040C0, 0x808000};
   std::mt19937 random(18);
   const auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
   const auto random_cell = [&] { return std::array<int, 3>{below(4), below(6), below(6)}; };
-  Grid under{0, 0, 10, 8, 2, {}};
-  Grid over{7, 5, 5, 4, 3, {}};
+  Grid under{0, 0, 10, 8, 2 * scale, {}};
+  Grid over{7 * scale, 5 * scale, 5, 4, 3 * scale, {}};
   for (Grid* g : {&under, &over}) {
     for (int k = 0; k < g->columns * g->rows; ++k) g->cells.push_back(random_cell());
   }
@@ -198,7 +201,7 @@ TEST(CanvasComposition, PartialCompositionEqualsWholeComposition) {
 
   Canvas canvas;
   canvas.Open(kWidth, kHeight);
-  std::vector<std::uint32_t> screen(kWidth * kHeight, 0);
+  std::vector<std::uint32_t> screen(static_cast<std::size_t>(kWidth * kHeight), 0);
   std::vector<Call> since_clear, frame;
   const auto whole = [&] {
     Canvas fresh;
@@ -220,7 +223,7 @@ TEST(CanvasComposition, PartialCompositionEqualsWholeComposition) {
     }
   };
 
-  for (int n = 0; n < 600; ++n) {
+  for (int n = 0; n < frames; ++n) {
     SCOPED_TRACE("frame " + std::to_string(n));
     frame.clear();
     const int kind = below(20);
@@ -233,8 +236,8 @@ TEST(CanvasComposition, PartialCompositionEqualsWholeComposition) {
       } else if (kind == 2) {
         over_shown = !over_shown;
       } else if (kind == 3) {
-        over.x = below(20) - 3;
-        over.y = below(15) - 3;
+        over.x = below(kWidth / 3) - 3;
+        over.y = below(kHeight / 3) - 3;
       } else {
         for (int k = below(4); k > 0; --k) {
           Grid& g = below(2) == 0 ? under : over;
@@ -278,6 +281,17 @@ TEST(CanvasComposition, PartialCompositionEqualsWholeComposition) {
     const auto expected = whole();
     ASSERT_EQ(pixels, expected);
     ASSERT_EQ(screen, expected);
+  }
+}
+
+TEST(CanvasComposition, PartialCompositionEqualsWholeComposition) {
+  struct Case {
+    int width, height, scale, frames;
+  };
+  for (const Case& c : {Case{61, 47, 1, 600}, Case{300, 200, 4, 200}, Case{1024, 1024, 12, 80}}) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    CheckRandomFrames(c.width, c.height, c.scale, c.frames);
+    if (HasFatalFailure()) return;
   }
 }
 
