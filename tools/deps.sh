@@ -18,9 +18,10 @@ if [ "${1:-}" = "--test" ]; then
   packages+=(clang libclang-rt-14-dev valgrind libbenchmark-dev strace)
   # The formatting check and the static analysis.
   packages+=(clang-format clang-tidy)
-  # The Debian package (CPack's shlibdeps needs dpkg-shlibdeps and file) and
-  # the validators of the menu entry and the AppStream metadata.
-  packages+=(dpkg-dev file desktop-file-utils appstream)
+  # The Debian package (CPack's shlibdeps needs dpkg-shlibdeps and file), the
+  # validators of the menu entry and the AppStream metadata, lintian, and man
+  # to render the manual page.
+  packages+=(dpkg-dev file desktop-file-utils appstream lintian man-db)
 fi
 
 missing=()
