@@ -407,7 +407,7 @@ void Canvas::ComposeWhole(bool compare) {
     if (Empty(bounds_[i])) continue;
     const auto [first, last] = band_span(bounds_[i]);
     for (int k = first; k <= last; ++k) {
-      band_items_[band_fill_[static_cast<std::size_t>(k)]++] = static_cast<std::uint32_t>(i);
+      band_items_[band_fill_[static_cast<std::size_t>(k)]++] = record_[i];
     }
   }
   if (!helper_ && !helper_failed_ && Area({0, 0, width_, height_}) >= kSharedPixels) {
@@ -440,7 +440,7 @@ void Canvas::ComposeBand(int band, bool compare) {
   Fill(0, top, width_, bottom, 0);
   const auto k = static_cast<std::size_t>(band);
   for (std::size_t i = band_start_[k]; i < band_start_[k + 1]; ++i) {
-    Raster(record_[band_items_[i]], clip);
+    Raster(band_items_[i], clip);
   }
   if (!compare) return;
   for (int y = top; y < bottom; ++y) {

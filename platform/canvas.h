@@ -186,11 +186,13 @@ class Canvas {
   int compositions_ = 0;
   // A whole composition goes band by band of band_rows_ rows, each small
   // enough to stay in the cache while it is drawn and compared; band_items_
-  // lists the commands that overlap each band, from band_start_[band].
+  // holds copies of the commands that overlap each band, from
+  // band_start_[band], so that each band reads its own in order rather than
+  // every command of the record from far apart.
   int band_rows_ = 1;
   std::vector<std::size_t> band_start_;
   std::vector<std::size_t> band_fill_;
-  std::vector<std::uint32_t> band_items_;
+  std::vector<Command> band_items_;
   // Composes every other band of a large window's whole compositions on
   // the machine's second core; started with the first of them.
   struct Helper;
