@@ -227,10 +227,9 @@ void Canvas::Finish() {
     sheets_grew_ = false;
     sheets_.erase(std::remove_if(sheets_.begin(), sheets_.end(),
                                  [&](const auto& s) {
-                                   return std::none_of(record_.begin(), record_.end(),
-                                                       [&](const Command& c) {
-                                                         return c.sheet == s.get();
-                                                       });
+                                   return std::none_of(
+                                       record_.begin(), record_.end(),
+                                       [&](const Command& c) { return c.sheet == s.get(); });
                                  }),
                   sheets_.end());
   }
@@ -519,8 +518,7 @@ void Canvas::RasterInside(const Command& c, const Sheet& sheet, bool white,
   const auto w = static_cast<std::size_t>(width_);
   const auto sx = static_cast<std::size_t>(c.sx);
   for (const Sheet::Span& s : sheet.Spans(c.c)) {
-    std::uint32_t* row = back_.data() +
-                         static_cast<std::size_t>(c.b + s.row * c.sy) * w +
+    std::uint32_t* row = back_.data() + static_cast<std::size_t>(c.b + s.row * c.sy) * w +
                          static_cast<std::size_t>(c.a) + static_cast<std::size_t>(s.x) * sx;
     if (white) {
       const std::size_t n = static_cast<std::size_t>(s.length) * sx;

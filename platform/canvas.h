@@ -197,7 +197,7 @@ class Canvas {
   // the machine's second core; started with the first of them.
   struct Helper;
   std::unique_ptr<Helper> helper_;
-  bool helper_failed_ = false;  // no thread could be started: one core it is
+  bool helper_failed_ = false;        // no thread could be started: one core it is
   std::vector<std::uint32_t> back_;   // composed
   std::vector<std::uint32_t> front_;  // presented
   std::vector<Rect> changed_;

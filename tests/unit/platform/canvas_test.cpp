@@ -122,7 +122,8 @@ struct Call {
 
 void Replay(Canvas& canvas, const Sheet& sheet, const Call& call) {
   canvas.SetColor(static_cast<std::uint8_t>(call.color >> 16),
-                  static_cast<std::uint8_t>(call.color >> 8), static_cast<std::uint8_t>(call.color));
+                  static_cast<std::uint8_t>(call.color >> 8),
+                  static_cast<std::uint8_t>(call.color));
   canvas.SetScale(call.sx, call.sy);
   switch (call.kind) {
     case Call::Glyph: canvas.DrawGlyph(sheet, call.a, call.b, call.c); break;
@@ -253,12 +254,12 @@ void CheckRandomFrames(int kWidth, int kHeight, int scale, int frames) {
     } else {
       particles();
       lines();
-      frame.push_back({Call::Fill, palette[static_cast<std::size_t>(below(6))], 2, 1,
-                       below(kWidth), below(kHeight), below(8), below(8)});
+      frame.push_back({Call::Fill, palette[static_cast<std::size_t>(below(6))], 2, 1, below(kWidth),
+                       below(kHeight), below(8), below(8)});
     }
-    const std::size_t read_at = below(20) == 0 ? static_cast<std::size_t>(below(
-                                                     static_cast<int>(frame.size()) + 1))
-                                               : frame.size() + 1;
+    const std::size_t read_at =
+        below(20) == 0 ? static_cast<std::size_t>(below(static_cast<int>(frame.size()) + 1))
+                       : frame.size() + 1;
     for (std::size_t k = 0; k < frame.size(); ++k) {
       if (k == read_at) {
         ASSERT_EQ(canvas.Pixels(), whole());
