@@ -160,7 +160,9 @@ struct Grid {
     const int step = 3 * scale;
     for (int i = 0; i < columns; ++i) {
       for (int j = 0; j < rows; ++j) {
-        const auto& [glyph, fg, bg] = cells[static_cast<std::size_t>(j * columns + i)];
+        const auto& [glyph, fg, bg] =
+            cells[static_cast<std::size_t>(j) * static_cast<std::size_t>(columns) +
+                  static_cast<std::size_t>(i)];
         const int px = x + i * step, py = y + j * step;
         const auto pick = [&](int n) { return palette[static_cast<std::size_t>(n)]; };
         if (fg == bg) {
@@ -202,7 +204,8 @@ void CheckRandomFrames(int kWidth, int kHeight, int scale, int frames) {
 
   Canvas canvas;
   canvas.Open(kWidth, kHeight);
-  std::vector<std::uint32_t> screen(static_cast<std::size_t>(kWidth * kHeight), 0);
+  std::vector<std::uint32_t> screen(
+      static_cast<std::size_t>(kWidth) * static_cast<std::size_t>(kHeight), 0);
   std::vector<Call> since_clear, frame;
   const auto whole = [&] {
     Canvas fresh;
@@ -273,7 +276,8 @@ void CheckRandomFrames(int kWidth, int kHeight, int scale, int frames) {
     const auto& pixels = canvas.Pixels();
     for (const Rect& r : presented) {
       for (int y = r.y; y < r.y + r.h; ++y) {
-        const auto from = static_cast<std::size_t>(y * kWidth + r.x);
+        const auto from = static_cast<std::size_t>(y) * static_cast<std::size_t>(kWidth) +
+                          static_cast<std::size_t>(r.x);
         std::copy(pixels.begin() + static_cast<std::ptrdiff_t>(from),
                   pixels.begin() + static_cast<std::ptrdiff_t>(from) + r.w,
                   screen.begin() + static_cast<std::ptrdiff_t>(from));
