@@ -56,7 +56,7 @@ target_include_directories(glyphconsole
   PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 # No public header includes SDL's or libpng's, but a static library's users
 # link them.
-target_link_libraries(glyphconsole PRIVATE SDL2::SDL2 PNG::PNG X11::X11)
+target_link_libraries(glyphconsole PRIVATE SDL2::SDL2 PNG::PNG X11::X11 X11::Xext)
 
 # What a consumer may include; the other headers (platform/input_state.h,
 # platform/pacer.h) are the library's own and are not installed.

@@ -8,7 +8,9 @@
 #include <limits>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
+#include <system_error>
 
 #include "console/tilemap.h"
 #include "display/strings.h"
@@ -81,11 +83,11 @@ void ForEachRun(const std::vector<std::uint8_t>& bytes, Emit emit) {
 
 std::int32_t tilemap::Save(const text& path) const {
   if (!HasCells(*this)) return 0;
-  std::ofstream out(platform::NativePath(display::ToBytes(path)),
-                    std::ios::binary | std::ios::trunc);
-  if (!out) return 0;
+  std::ostringstream out(std::ios::binary);
   WriteRLE(out);
-  return 0;
+  const std::error_code failed =
+      platform::WriteFileAtomically(platform::NativePath(display::ToBytes(path)), out.str());
+  return failed ? SaveFailed : 0;
 }
 
 std::int32_t tilemap::GetChecksum() const {

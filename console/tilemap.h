@@ -44,6 +44,8 @@ inline constexpr std::int32_t NoNeighbours = -1;
 // neighbour that does not match (the region's border); RegionOnly does not.
 inline constexpr std::int32_t PaintBorder = 1;
 inline constexpr std::int32_t RegionOnly = 0;
+// Save's result when the file could not be written whole.
+inline constexpr std::int32_t SaveFailed = -1;
 // Draw's width or height: the grid's whole width or height.
 inline constexpr std::int32_t WholeGrid = -1;
 // A glyph or colour value that a write without Force leaves as it is, and a
@@ -212,8 +214,11 @@ class tilemap {
                             std::uint8_t bg, std::int32_t colorcodes, std::int32_t force,
                             std::int32_t linebreaks);
   // Writes the grid (size and cells, not particles) to the file at path in
-  // the run-length form; a file that cannot be opened is not reported.
-  // Returns 0.
+  // the run-length form, atomically: the file holds its old content until
+  // the new one is whole on the disk, and keeps it when the save fails
+  // (see platform::WriteFileAtomically). Returns 0 when the file was written
+  // whole, SaveFailed when it could not be (no room, no right to write, no
+  // such directory); a grid without cells writes nothing and returns 0.
   std::int32_t Save(const text& path) const;
   // The checksum of the cells that grid files carry.
   std::int32_t GetChecksum() const;

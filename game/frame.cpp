@@ -5,6 +5,7 @@
 
 #include "game/colors.h"
 #include "game/minecount.h"
+#include "game/records_window.h"
 #include "game/rules.h"
 #include "game/screen.h"
 
@@ -25,6 +26,7 @@ void CreateGame() {
   BuildScreen();
   NewRound(MineCount);
   TipList = MakeTips();
+  StartRecords();
 }
 
 void Frame() {
@@ -39,7 +41,7 @@ void Frame() {
   UpdateClock();
 
   const bool on_board = bx >= 0 && bx < BoardSize && by >= 0 && by < BoardSize;
-  if (on_board && RoundLost == 0 && HelpShown == 0) {
+  if (on_board && RoundLost == 0 && HelpShown == 0 && RecordsShown == 0) {
     if (display::MouseLeftReleased == 1) {
       Uncover(bx, by);
     } else if (display::MouseRightReleased == 1) {
@@ -62,6 +64,7 @@ void Frame() {
 
   if (input.KeyHits(HelpKey) > 0) HelpShown = !HelpShown;
   if (HelpShown == 1) DrawWhole(*HelpGrid, 10, 15);
+  RecordsFrame();
 }
 
 }  // namespace game

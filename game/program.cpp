@@ -9,6 +9,7 @@
 #include <glyphconsole/platform/random.h>
 
 #include "game/frame.h"
+#include "game/records_window.h"
 
 namespace game {
 
@@ -31,6 +32,8 @@ void Run() {
   StartProgram();
   while (RunFrame()) {
   }
+  // Closing the window abandons a round in play.
+  EndRound();
 }
 
 namespace {

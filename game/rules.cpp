@@ -8,6 +8,7 @@
 #include <glyphconsole/platform/random.h>
 
 #include "game/colors.h"
+#include "game/records_window.h"
 
 namespace game {
 namespace {
@@ -32,6 +33,7 @@ std::uint8_t GlyphAt(const console::tilemap& grid, int x, int y) {
 void CoverBoard() { CoverGrid->Fill(EmptyGlyph, color::Open, color::Cover, console::NoForce); }
 
 void NewRound(std::int32_t mines) {
+  EndRound();
   RoundLost = 0;
   RoundWon = 0;
   RevealedCount = 0;

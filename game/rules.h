@@ -45,7 +45,8 @@ inline constexpr std::uint8_t OpenGlyph = 255;
 
 // Covers every cell of the board.
 void CoverBoard();
-// Covers the board and lays out a new one with `mines` mines, each on a cell
+// Ends the round in play for the records (EndRound), covers the board and
+// lays out a new one with `mines` mines, each on a cell
 // of its own; the clock waits for the first uncovering.
 void NewRound(std::int32_t mines);
 void Uncover(std::int32_t x, std::int32_t y);

@@ -135,6 +135,7 @@ class Canvas {
   void Stale(const Rect& r);
   void Touch(const Rect& r);
   void Raster(const Command& command, const Rect& clip);
+  void Line(const Command& command, const Rect& clip);
   void RasterInside(const Command& command, const Sheet& sheet, bool white,
                     const std::uint32_t* pixels);
   void Fill(int x0, int y0, int x1, int y1, std::uint32_t color);

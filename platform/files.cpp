@@ -1,12 +1,89 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <utility>
 
 namespace platform {
+namespace {
+
+std::error_code LastError() { return {errno, std::generic_category()}; }
+
+// A file descriptor, closed when it goes.
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  // Closes it now and says whether the close reported an error; some file
+  // systems report a failed write only there.
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+// Removes the temporary file unless the rename took it.
+class TempGuard {
+ public:
+  explicit TempGuard(std::string path) : path_(std::move(path)) {}
+  ~TempGuard() {
+    if (!path_.empty()) ::unlink(path_.c_str());
+  }
+  TempGuard(const TempGuard&) = delete;
+  TempGuard& operator=(const TempGuard&) = delete;
+  void Release() { path_.clear(); }
+
+ private:
+  std::string path_;
+};
+
+std::error_code WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return LastError();
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return {};
+}
+
+// Opens the temporary file for target: created with 0666 less the umask, as
+// a plain open for writing would create the target.
+int OpenTemp(const std::string& target, std::int32_t temp, std::string& temp_path) {
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW;
+  if (temp == LockedTemp) {
+    temp_path = target + ".tmp";
+    return ::open(temp_path.c_str(), kFlags | O_TRUNC, 0666);
+  }
+  // Each call removes its own temporary file, so the first name is free
+  // unless a killed process of the same id left it.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp_path = target + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
+    const int fd = ::open(temp_path.c_str(), kFlags | O_EXCL, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+}  // namespace
 
 std::string NativePath(const std::string& path) {
   std::string out = path;
@@ -24,6 +101,42 @@ bool EnterProgramDirectory() {
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return false;
   return chdir(exe.parent_path().c_str()) == 0;
+}
+
+std::error_code WriteFileAtomically(const std::string& path, std::string_view bytes,
+                                    std::int32_t temp) {
+  namespace fs = std::filesystem;
+  std::string target = path;
+  std::error_code ec;
+  if (fs::is_symlink(target, ec)) {
+    const fs::path real = fs::weakly_canonical(target, ec);
+    if (!ec) target = real.string();
+  }
+  fs::path dir = fs::path(target).parent_path();
+  if (dir.empty()) dir = ".";
+
+  std::string temp_path;
+  Fd out(OpenTemp(target, temp, temp_path));
+  if (out.get() < 0) return LastError();
+  TempGuard guard(temp_path);
+
+  struct stat old {};
+  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
+      ::fchmod(out.get(), old.st_mode & 07777) != 0) {
+    return LastError();
+  }
+  if (const std::error_code e = WriteAll(out.get(), bytes)) return e;
+  if (::fsync(out.get()) != 0) return LastError();
+  if (!out.Close()) return LastError();
+  if (::rename(temp_path.c_str(), target.c_str()) != 0) return LastError();
+  guard.Release();
+
+  // The new name reaches the disk with the directory. A failure here is not
+  // reported: the new content is already in place and the old one gone, so
+  // an error would describe a file that no longer exists.
+  const Fd directory(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (directory.get() >= 0) ::fsync(directory.get());
+  return {};
 }
 
 }  // namespace platform

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -12,6 +14,7 @@
 #include "platform/input_state.h"
 #include "platform/pacer.h"
 #include "platform/x11_keyboard.h"
+#include "platform/x11_presenter.h"
 
 namespace platform {
 namespace {
@@ -78,6 +81,11 @@ class SdlBackend : public Backend {
  public:
   SdlBackend() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // SDL's X11 video takes a DirectColor visual where the screen has one
+    // (a 30-bit screen does), whose colours hang on a colormap that a window
+    // manager may never install; the pixels are composed for TrueColor. SDL
+    // reads this from the environment only; a value the user set stays.
+    setenv("SDL_VIDEO_X11_NODIRECTCOLOR", "1", 0);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
       throw WindowError(std::string("No display available: ") + SDL_GetError());
     }
@@ -86,8 +94,10 @@ class SdlBackend : public Backend {
       SDL_Quit();
       throw WindowError("No display available: the game needs a desktop to open its window");
     }
+    if (std::strcmp(driver, "x11") == 0) end_on_lost_server_ = std::make_unique<EndOnLostServer>();
   }
   ~SdlBackend() override {
+    presenter_.reset();
     window_.reset();
     SDL_Quit();
   }
@@ -95,17 +105,22 @@ class SdlBackend : public Backend {
   SdlBackend& operator=(const SdlBackend&) = delete;
 
   void OpenWindow(int width, int height, const std::string& title) override {
+    presenter_.reset();
     window_.reset();
-    // The canvas composes every pixel itself and SDL hands the changed ones to
-    // the X server as they are (shared memory where it can). Without this SDL
-    // would present through an OpenGL texture, in software where there is no
-    // GPU, costing a core's worth of time for a screen that rarely changes.
+    // The canvas composes every pixel itself and the changed ones go to the
+    // screen as they are. Without this SDL's window surface (used where the
+    // presenter below is not) would present through an OpenGL texture, in
+    // software where there is no GPU, costing a core's worth of time for a
+    // screen that rarely changes.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // The window is shown only once it can be drawn in.
     window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    width, height, SDL_WINDOW_HIDDEN));
     if (!window_) throw WindowError(std::string("Cannot open the window: ") + SDL_GetError());
-    if (!SDL_GetWindowSurface(window_.get())) {
+    // On X11 the pixels are put into the window by us; elsewhere, or on a
+    // visual we cannot draw in, through SDL's window surface.
+    presenter_ = X11Presenter::Attach(window_.get(), width, height);
+    if (!presenter_ && !SDL_GetWindowSurface(window_.get())) {
       window_.reset();
       throw WindowError(std::string("Cannot draw in the window: ") + SDL_GetError());
     }
@@ -178,30 +193,49 @@ class SdlBackend : public Backend {
   }
 
  private:
-  // Copies the changed rectangles of the canvas into the window's surface
-  // and hands them to the screen. A surface that cannot take them (lost
-  // with a resize) is fetched again and given the whole frame next time.
+  // Hands the changed rectangles of the canvas to the screen, cut at the
+  // window's size; a whole frame also paints the window black beyond the
+  // canvas, so that no old pixels stay there.
   void Show(const std::vector<Rect>& changed) {
+    int window_w = 0, window_h = 0;
+    SDL_GetWindowSize(window_.get(), &window_w, &window_h);
+    if (presenter_) {
+      presenter_->Show(Screen().Pixels(), changed, window_w, window_h);
+      return;
+    }
+    // A surface lost with a resize is made again at the window's size.
     SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
-    if (!surface || surface->w < Screen().Width() || surface->h < Screen().Height()) {
+    if (!surface) {
       Screen().PresentWhole();
       return;
     }
+    const int width = Screen().Width(), height = Screen().Height();
+    const int visible_w = std::min(width, surface->w), visible_h = std::min(height, surface->h);
     const auto& pixels = Screen().Pixels();
-    const int pitch = Screen().Width() * 4;
+    const int pitch = width * 4;
     rects_.clear();
     for (const Rect& r : changed) {
+      const int w = std::min(r.x + r.w, visible_w) - r.x, h = std::min(r.y + r.h, visible_h) - r.y;
+      if (w <= 0 || h <= 0) continue;
       const std::uint32_t* from =
-          pixels.data() + static_cast<std::size_t>(r.y) * Screen().Width() + r.x;
+          pixels.data() + static_cast<std::size_t>(r.y) * static_cast<std::size_t>(width) + r.x;
       auto* to = static_cast<std::uint8_t*>(surface->pixels) +
                  static_cast<std::ptrdiff_t>(r.y) * surface->pitch +
                  static_cast<std::ptrdiff_t>(r.x) * surface->format->BytesPerPixel;
-      SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, from, pitch, surface->format->format, to,
+      SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, from, pitch, surface->format->format, to,
                         surface->pitch);
-      rects_.push_back({r.x, r.y, r.w, r.h});
+      rects_.push_back({r.x, r.y, w, h});
     }
-    if (SDL_UpdateWindowSurfaceRects(window_.get(), rects_.data(),
-                                     static_cast<int>(rects_.size())) != 0) {
+    if (changed.size() == 1 && changed[0] == Rect{0, 0, width, height}) {
+      for (SDL_Rect beyond : {SDL_Rect{width, 0, surface->w - width, surface->h},
+                              SDL_Rect{0, height, visible_w, surface->h - height}}) {
+        if (beyond.w <= 0 || beyond.h <= 0) continue;
+        SDL_FillRect(surface, &beyond, 0);
+        rects_.push_back(beyond);
+      }
+    }
+    if (!rects_.empty() && SDL_UpdateWindowSurfaceRects(window_.get(), rects_.data(),
+                                                        static_cast<int>(rects_.size())) != 0) {
       Screen().PresentWhole();
     }
   }
@@ -262,7 +296,9 @@ class SdlBackend : public Backend {
     }
   }
 
+  std::unique_ptr<EndOnLostServer> end_on_lost_server_;
   WindowPtr window_;
+  std::unique_ptr<X11Presenter> presenter_;  // null where SDL's window surface presents
   std::vector<SDL_Rect> rects_;
   int last_pump_ = 0;
   Pacer pacer_;

@@ -6,10 +6,13 @@ set -euo pipefail
 packages=(
   g++ make cmake pkg-config
   libsdl2-dev libpng-dev zlib1g-dev
-  # The keyboard is read on an X connection of its own.
-  libx11-dev
+  # The keyboard is read on an X connection of its own; the window's pixels
+  # are put with Xlib, through MIT-SHM (libXext) where it is proven to work.
+  libx11-dev libxext-dev
   libgtest-dev
   xvfb xauth xdotool x11-utils x11-apps imagemagick python3-xlib
+  # A second keyboard layout for the real-window tests.
+  x11-xkb-utils
   # SDL draws its X11 message box with the core fonts.
   xfonts-base
   console-setup-linux

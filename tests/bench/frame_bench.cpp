@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -19,11 +20,15 @@
 #include "display/unicode.h"
 #include "game/frame.h"
 #include "game/program.h"
+#include "game/records.h"
+#include "game/records_file.h"
+#include "game/records_window.h"
 #include "game/rules.h"
 #include "game/screen.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
 #include "platform/random.h"
+#include "tests/scratch_dir.h"
 
 namespace {
 long long allocations = 0;
@@ -45,6 +50,10 @@ namespace {
 
 platform::HeadlessBackend& StartGame() {
   std::filesystem::current_path(SOURCE_DIR);
+  // The rounds' records go to a scratch directory, never the user's.
+  static const test_files::ScratchDir data_home;
+  setenv("XDG_DATA_HOME", data_home.Path().c_str(), 1);
+  game::ResetRecords();
   auto owned = std::make_unique<platform::HeadlessBackend>();
   auto& screen = *owned;
   platform::Install(std::move(owned));
@@ -108,6 +117,40 @@ void BM_GameNewRoundOf1023(benchmark::State& state) {
   game::MineCount = 64;
 }
 BENCHMARK(BM_GameNewRoundOf1023)->Unit(benchmark::kMicrosecond);
+
+// The records window shown over the board: drawn in every frame, written
+// again only when the records change.
+void BM_GameRecordsShown(benchmark::State& state) {
+  auto& screen = StartGame();
+  screen.HitKey(game::RecordsKey);
+  game::RunFrame();
+  PerFrame(state, [] { game::RunFrame(); });
+}
+BENCHMARK(BM_GameRecordsShown)->Unit(benchmark::kMicrosecond);
+
+// What the records add to start-up at most: reading and parsing the largest
+// file the game writes (every mine count with five best times, 99 KB).
+void BM_RecordsStartLargestFile(benchmark::State& state) {
+  StartGame();
+  game::RecordTable table;
+  for (std::int32_t m = 1; m <= 1023; ++m) {
+    auto& r = table[m];
+    r.won = r.lost = r.abandoned = 123456789;
+    for (std::uint32_t t = 0; t < game::KeptTimes; ++t)
+      r.best.push_back({4000000000u + t, "2026-12-17"});
+  }
+  const auto dir = game::RecordsDirectory();
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / game::RecordsFileName) << game::FormatRecords(table);
+  for (auto _ : state) {
+    game::ResetRecords();
+    game::StartRecords();
+  }
+  state.counters["counts"] = static_cast<double>(game::records_state.FileTable.size());
+  std::filesystem::remove(dir / game::RecordsFileName);
+  platform::Install(nullptr);
+}
+BENCHMARK(BM_RecordsStartLargestFile)->Unit(benchmark::kMicrosecond);
 
 // Every cell of a 36 × 36 console changes in every frame: the compositor's
 // whole work, composing and finding the changed pixels.

@@ -95,7 +95,7 @@ def first_frame_ms(command, disp, out):
 
 
 def one_run(command, seconds, screen):
-    xvfb = start_xvfb(screen + "x24")
+    xvfb = start_xvfb(size=screen)
     name = os.environ["DISPLAY"]
     os.environ["DISPLAY"] = name
     disp = xdisplay.Display(name)

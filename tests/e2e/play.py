@@ -39,9 +39,9 @@ def check(condition, what):
 XVFB = None
 
 
-def start_xvfb(screen="1280x1024x24"):
-    """An Xvfb server on a display it picks itself, with one screen of the
-    given size and depth.
+def start_xvfb(depth=24, size="1280x1024"):
+    """An Xvfb server on a display it picks itself, its screen `depth` bits
+    deep and `size` pixels large.
 
     With -displayfd the server takes a free display number and writes it to
     the pipe once it accepts connections, so two starters can't share one.
@@ -49,7 +49,7 @@ def start_xvfb(screen="1280x1024x24"):
     that connects while it resets is refused, and the tests start many."""
     global XVFB
     read_end, write_end = os.pipe()
-    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-noreset", "-screen", "0", screen,
+    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-noreset", "-screen", "0", f"{size}x{depth}",
                              "-nolisten", "tcp"], pass_fds=(write_end,),
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
@@ -386,6 +386,84 @@ def play(args):
         check(game.wait() == 0, "the close request ends the game with exit code 0")
 
 
+def records_window(args):
+    """Wins a round of one mine in a fresh data directory, opens the records
+    window with S and compares it with the headless rendering of the same
+    records; then starts the game again and finds them still there."""
+    data_dir = os.path.join(os.path.dirname(os.path.abspath(args.game)), "data")
+    covered, uncovered = Palette(data_dir)[1], Palette(data_dir)[8]
+    with tempfile.TemporaryDirectory() as home, tempfile.TemporaryDirectory() as tmp:
+        env = dict(os.environ, XDG_DATA_HOME=home)
+        records = os.path.join(home, "vornect", "records.txt")
+
+        def window_region(raw, width, cell):
+            """The pixel rows of the records window, which lies over the board."""
+            rows = []
+            for y in range(3 * cell, 35 * cell):
+                start = 3 * (y * width + 2 * cell)
+                rows.append(raw[start:start + 3 * 32 * cell])
+            return b"".join(rows)
+
+        def rendered(mines, new):
+            run(args.headless, tmp, "records", str(mines), *(["new"] if new else []), env=env)
+            return rgb_of_png(os.path.join(tmp, "records.png"))
+
+        game = Game(args.game, cwd=tmp, env=env)
+        game.find_window()
+        width, height = game.geometry()
+        cell = width // CELL_COLUMNS
+        game.focus()
+        player = Player(game, cell)
+        shot_until(game, width, height, lambda sh: sh.majority(18, 19, cell) == covered, timeout=15)
+
+        def opened(sh):
+            return sum(1 for c in board_cells(sh, cell).values() if c == uncovered)
+        player.key("m")
+        player.type("1")
+        player.key("Return")
+        won = False
+        for attempt in range(20):
+            player.click(16, 16, 1)
+            shot = shot_until(game, width, height, lambda sh: opened(sh) > 0 or sh.majority(18, 19, cell) != covered)
+            if opened(shot) == 1023:
+                won = True
+                break
+            player.key("r")
+            shot_until(game, width, height, lambda sh: opened(sh) == 0)
+        check(won, "one mine: a round won by one click")
+        deadline = time.time() + 10
+        while not (os.path.exists(records) and "best" in open(records).read()) and time.time() < deadline:
+            time.sleep(0.1)
+        with open(records) as f:
+            content = f.read()
+        check(" best " in content and content.startswith("vornect records 1\n"),
+              f"the win is in {records}: {content!r}")
+
+        want = window_region(rendered(1, new=True), width, cell)
+        player.key("s")
+        shot = shot_until(game, width, height, lambda sh: window_region(sh.raw, width, cell) == want)
+        check(window_region(shot.raw, width, cell) == want,
+              "S opens the records window showing the win, marked new, as the headless rendering does")
+        player.key("s")
+        shot = shot_until(game, width, height, lambda sh: sh.majority(18, 19, cell) != Palette(data_dir)[12])
+        check(window_region(shot.raw, width, cell) != want, "S again closes it")
+        game.close_request()
+        check(game.wait() == 0, "the game closes")
+
+        game = Game(args.game, cwd=tmp, env=env)
+        game.find_window()
+        game.focus()
+        player = Player(game, cell)
+        shot_until(game, width, height, lambda sh: sh.majority(18, 19, cell) == covered, timeout=15)
+        want = window_region(rendered(64, new=False), width, cell)
+        player.key("s")
+        shot = shot_until(game, width, height, lambda sh: window_region(sh.raw, width, cell) == want)
+        check(window_region(shot.raw, width, cell) == want,
+              "started again, S shows the one-mine win among the other mine counts")
+        game.close_request()
+        check(game.wait() == 0, "the game closes again")
+
+
 def copy_game(args, tmp):
     """A copy of the program and its data, to break the data."""
     exe = os.path.join(tmp, "vornect")
@@ -478,8 +556,12 @@ def main():
     args = parser.parse_args()
     args.game, args.headless = os.path.abspath(args.game), os.path.abspath(args.headless)
     xvfb = start_xvfb() if not os.environ.get("DISPLAY") else None
+    # The games' records go to a scratch directory, never the user's.
+    data_home = tempfile.TemporaryDirectory()
+    os.environ["XDG_DATA_HOME"] = data_home.name
     try:
         play(args)
+        records_window(args)
         broken_data(args)
         unterminated_quote(args)
         no_display(args)
@@ -491,6 +573,7 @@ def main():
         if xvfb:
             xvfb.terminate()
             xvfb.wait()
+        data_home.cleanup()
     return 0
 
 

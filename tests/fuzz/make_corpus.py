@@ -127,9 +127,27 @@ def provider_seeds():
     put("floodfill", "outside_start", "\xff" * 40 + "\x00\x01\x02\x03\x04\x05\x06\x07")
 
 
+def records():
+    three = ("vornect records 1\n"
+             "mines 1 won 7 lost 2 abandoned 1 streak 3 longest 4 best 0 2026-12-17 best 16 2026-01-02"
+             " best 4321 2025-07-31\n"
+             "mines 64 won 1 lost 20 abandoned 3 streak 0 longest 1 best 183004 2026-12-16\n"
+             "mines 1023 won 0 lost 999999999999999 abandoned 0 streak 0 longest 0\n"
+             "end\n")
+    put("records", "empty_table", "vornect records 1\nend\n")
+    put("records", "three_counts", three)
+    put("records", "truncated", three[:60])
+    put("records", "streak_above_longest",
+        "vornect records 1\nmines 5 won 2 lost 0 abandoned 0 streak 2 longest 1\nend\n")
+    put("records", "six_times",
+        "vornect records 1\nmines 5 won 9 lost 0 abandoned 0 streak 0 longest 0"
+        + "".join(" best %d 2026-12-17" % t for t in range(1, 7)) + "\nend\n")
+
+
 if __name__ == "__main__":
     grids()
     settings()
     tokenizer()
     images()
     provider_seeds()
+    records()

@@ -16,10 +16,12 @@ import play  # noqa: E402
 
 
 def first_frame(game_path, headless):
-    with tempfile.TemporaryDirectory() as tmp:
-        play.run(headless, tmp)
+    # The game's records go to a scratch directory, never the user's.
+    with tempfile.TemporaryDirectory() as tmp, tempfile.TemporaryDirectory() as home:
+        env = dict(os.environ, XDG_DATA_HOME=home)
+        play.run(headless, tmp, env=env)
         expected = [play.rgb_of_png(os.path.join(tmp, f"tip{k}.png")) for k in range(8)]
-        game = play.Game(game_path, cwd=tmp)
+        game = play.Game(game_path, cwd=tmp, env=env)
         game.find_window()
         time.sleep(0.5)
         width, height = game.geometry()

@@ -1,6 +1,7 @@
 // Plays random rounds of the real game, frame by frame on the headless
 // backend, and checks the rules after every frame: the board, the count of
-// uncovered cells, the win flag and the cover over the mines.
+// uncovered cells, the win flag and the cover over the mines; at the end, that
+// the records hold every round won and lost, once.
 //
 //   soak [ROUNDS [SEED]]
 //
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -29,6 +31,7 @@
 #include "game/frame.h"
 #include "game/minecount.h"
 #include "game/program.h"
+#include "game/records.h"
 #include "game/rules.h"
 #include "game/screen.h"
 #include "platform/headless_backend.h"
@@ -73,6 +76,9 @@ class Soak {
     }
     return true;
   }
+
+  long Won() const { return won_; }
+  long Lost() const { return lost_; }
 
   void Report(double seconds) const {
     std::printf("%ld rounds (%ld won, %ld lost, the rest cut short), %ld frames in %.1f s\n",
@@ -294,6 +300,14 @@ class SoakData {
 int Run(long rounds, std::uint64_t seed) {
   const SoakData data;
   std::filesystem::current_path(data.Dir());
+  // The rounds' records go to a scratch directory, never the user's; in
+  // memory where it can, since every round's end flushes the records file to
+  // the disk and the soak ends thousands of rounds.
+  std::error_code ec;
+  const test_files::ScratchDir records_home(std::filesystem::is_directory("/dev/shm", ec)
+                                                ? std::filesystem::path("/dev/shm")
+                                                : std::filesystem::temp_directory_path());
+  setenv("XDG_DATA_HOME", records_home.Path().c_str(), 1);
   auto owned = std::make_unique<HeadlessBackend>();
   HeadlessBackend& screen = *owned;
   platform::Install(std::move(owned));
@@ -307,6 +321,19 @@ int Run(long rounds, std::uint64_t seed) {
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   soak.Report(took.count());
   platform::Install(nullptr);
+  // Every round won or lost is in the records, once.
+  std::ifstream file(records_home.Path() / "vornect" / "records.txt", std::ios::binary);
+  const auto table = game::ParseRecords(
+      std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+  long won = 0, lost = 0;
+  for (const auto& [mines, r] : table.value_or(game::RecordTable{})) {
+    won += static_cast<long>(r.won);
+    lost += static_cast<long>(r.lost);
+  }
+  if (ok && (won != soak.Won() || lost != soak.Lost())) {
+    std::fprintf(stderr, "the records hold %ld won and %ld lost rounds\n", won, lost);
+    return 1;
+  }
   if (!ok) {
     std::fprintf(stderr, "soak failed with seed %llu\n", static_cast<unsigned long long>(seed));
     return 1;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <ostream>
 #include <sstream>
@@ -13,6 +15,7 @@
 
 #include "console/tilemap.h"
 #include "display/strings.h"
+#include "tests/unit/support/small_fs.h"
 
 namespace {
 
@@ -150,10 +153,10 @@ TEST_F(GridFileTest, SaveAndReadBackKeepCellsOnly) {
   EXPECT_TRUE(back->tplist.empty());
 }
 
-TEST_F(GridFileTest, UnusablePathsGiveNullOrNothing) {
+TEST_F(GridFileTest, UnusablePathsGiveNullOrFailure) {
   EXPECT_EQ(tilemap::Read(Path("missing.bin")), nullptr);
   EXPECT_EQ(tilemap::Read(display::FromBytes(dir.string())), nullptr);
-  EXPECT_EQ(Sample()->Save(Path("no/such/dir/grid.bin")), 0);
+  EXPECT_EQ(Sample()->Save(Path("no/such/dir/grid.bin")), console::SaveFailed);
 }
 
 TEST_F(GridFileTest, BackslashPathsWork) {
@@ -183,6 +186,68 @@ TEST_F(GridFileTest, OneFilledBoardIsFortyThreeBytes) {
   EXPECT_EQ(m->rlesize(), 24);
   m->Save(Path("board.bin"));
   EXPECT_EQ(fs::file_size(dir / "board.bin"), 43u);
+}
+
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> Names(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(GridFileTest, SaveReplacesAnExistingFileWholeAndKeepsItsPermissions) {
+  std::ofstream(dir / "grid.bin") << "an older grid file";
+  fs::permissions(dir / "grid.bin", fs::perms::owner_read | fs::perms::owner_write);
+  // Through a link the file it names is replaced and the link stays.
+  fs::create_symlink(dir / "grid.bin", dir / "link.bin");
+  auto m = Sample();
+  EXPECT_EQ(m->Save(Path("link.bin")), 0);
+  EXPECT_EQ(FileBytes(dir / "grid.bin"), Written(*m));
+  EXPECT_TRUE(fs::is_symlink(dir / "link.bin"));
+  EXPECT_EQ(fs::status(dir / "grid.bin").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(Names(dir), (std::vector<std::string>{"grid.bin", "link.bin"}));
+}
+
+// A save that cannot be written whole says so, leaves the old file as it
+// was, byte for byte, and no temporary file beside it.
+TEST(GridFileSave, FailuresKeepTheOldFileAndLeaveNothingBehind) {
+  const std::string old_bytes = Written(*Sample());
+  // Every cell different: far more than the small disk holds once full.
+  auto big = tilemap::Create(64, 64);
+  for (std::size_t i = 0; i < big->tmap.size(); ++i)
+    big->tmap[i] = static_cast<std::uint8_t>(i * 7);
+
+  struct Case {
+    const char* name;
+    bool (*spoil)(const test_support::SmallFs&);
+  };
+  const Case cases[] = {
+      {"full disk",
+       [](const test_support::SmallFs& fs) {
+         fs.Fill();
+         return true;
+       }},
+      {"read-only disk", [](const test_support::SmallFs& fs) { return fs.MakeReadOnly(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::SmallFs small(std::size_t{16} * 1024);
+    SKIP_UNLESS_MOUNTED(small);
+    const fs::path file = small.Path() / "grid.bin";
+    ASSERT_EQ(Sample()->Save(display::FromBytes(file.string())), 0);
+    ASSERT_TRUE(c.spoil(small));
+    const std::vector<std::string> before = Names(small.Path());
+
+    EXPECT_EQ(big->Save(display::FromBytes(file.string())), console::SaveFailed);
+    EXPECT_EQ(FileBytes(file), old_bytes);
+    EXPECT_EQ(Names(small.Path()), before);
+  }
 }
 
 TEST(GridFile, RunsAreCutGreedilyAtMostTwoHundredFiftySix) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <new>
@@ -16,10 +17,12 @@
 #include "game/frame.h"
 #include "game/minecount.h"
 #include "game/program.h"
+#include "game/records_window.h"
 #include "game/rules.h"
 #include "game/screen.h"
 #include "platform/headless_backend.h"
 #include "platform/random.h"
+#include "tests/scratch_dir.h"
 
 namespace {
 
@@ -49,6 +52,9 @@ class GameTest : public ::testing::Test {
   void SetUp() override {
     old_dir_ = std::filesystem::current_path();
     std::filesystem::current_path(SOURCE_DIR);
+    // The game's records go to a scratch directory, never the user's.
+    setenv("XDG_DATA_HOME", data_home_.Path().c_str(), 1);
+    game::ResetRecords();
     auto owned = std::make_unique<HeadlessBackend>();
     screen_ = owned.get();
     platform::Install(std::move(owned));
@@ -62,6 +68,8 @@ class GameTest : public ::testing::Test {
   void TearDown() override {
     platform::Install(nullptr);
     std::filesystem::current_path(old_dir_);
+    unsetenv("XDG_DATA_HOME");
+    game::ResetRecords();
   }
 
   int CellPixels() const { return display::GlyphWidth * display::ConsoleScale; }
@@ -103,6 +111,7 @@ class GameTest : public ::testing::Test {
 
   HeadlessBackend* screen_ = nullptr;
   std::filesystem::path old_dir_;
+  test_files::ScratchDir data_home_;
 };
 
 TEST_F(GameTest, NewRoundPlacesMinesAndDigits) {

@@ -1,0 +1,83 @@
+// The player's records for each mine count: the best times of won rounds and
+// the tallies of rounds won, lost and abandoned with the winning streaks, and
+// their text form, the records file (docs/records.md).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace game {
+
+// How many best times each mine count keeps.
+inline constexpr std::size_t KeptTimes = 5;
+// The largest tally the file holds (15 digits); tallies stop there.
+inline constexpr std::uint64_t MaxTally = 999'999'999'999'999;
+// The largest records file that is read: far above the largest file the
+// game writes (every mine count with five times), so anything larger is
+// not a records file.
+inline constexpr std::size_t MaxRecordsFileSize = std::size_t{256} * 1024;
+
+// A won round's time.
+struct BestTime {
+  std::uint32_t ms = 0;  // from the first uncovering to the win
+  std::string date;      // the day of the win, "YYYY-MM-DD", local time
+  bool operator==(const BestTime&) const = default;
+};
+
+// One mine count's records.
+struct MineRecord {
+  std::uint64_t won = 0;
+  std::uint64_t lost = 0;
+  // Rounds with at least one cell uncovered that a new round or closing the
+  // window ended before they were won or lost.
+  std::uint64_t abandoned = 0;
+  std::uint64_t streak = 0;    // wins since the last round not won
+  std::uint64_t longest = 0;   // the longest streak
+  std::vector<BestTime> best;  // fastest first, at most KeptTimes
+  bool operator==(const MineRecord&) const = default;
+};
+
+// The records of every mine count played, by mine count (1..1023).
+using RecordTable = std::map<std::int32_t, MineRecord>;
+
+// The rounds of one mine count that ended since the records were last
+// written, in a form that adds to any MineRecord as the rounds one by one
+// would, whatever other copies of the game wrote meanwhile.
+struct RoundResults {
+  std::uint64_t won = 0;
+  std::uint64_t lost = 0;
+  std::uint64_t abandoned = 0;
+  std::uint64_t lead = 0;      // wins before the first round not won
+  bool broken = false;         // whether a round not won came
+  std::uint64_t run = 0;       // wins since the last round not won, once broken
+  std::uint64_t longest = 0;   // the longest such run
+  std::vector<BestTime> best;  // fastest first, at most KeptTimes
+
+  // A round won in `ms` milliseconds on `date` ("YYYY-MM-DD").
+  void Win(std::uint32_t ms, const std::string& date);
+  // A round lost.
+  void Lose();
+  // A round abandoned.
+  void Abandon();
+};
+
+// Results not yet written, by mine count.
+using PendingResults = std::map<std::int32_t, RoundResults>;
+
+// The records a records file holds, or nothing when `bytes` is not a whole
+// records file (anything cut off, malformed, out of range, inconsistent or
+// larger than MaxRecordsFileSize). Time and memory are linear in the size.
+std::optional<RecordTable> ParseRecords(std::string_view bytes);
+// The records file for `table`; ParseRecords reads it back equal.
+std::string FormatRecords(const RecordTable& table);
+// Adds `pending` to `table`.
+void AddResults(RecordTable& table, const PendingResults& pending);
+// The day `seconds` (since 1970) falls on in local time, as "YYYY-MM-DD".
+std::string DateText(std::int64_t seconds);
+
+}  // namespace game

@@ -1,0 +1,232 @@
+#include "game/records_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include <glyphconsole/platform/files.h>
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Why(int error) { return std::strerror(error); }
+
+// A file descriptor, closed (and so unlocked) when it goes.
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  Fd& operator=(Fd&&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+struct FileRead {
+  enum { Missing, Good, Damaged } state = Missing;
+  RecordTable table;
+  std::string why;  // why a damaged file could not be used
+};
+
+FileRead ReadFile(const fs::path& file) {
+  FileRead result;
+  // Not blocking, so that a named pipe in its place cannot stop the game.
+  const Fd in(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (in.get() < 0) {
+    if (errno == ENOENT) return result;
+    result.state = FileRead::Damaged;
+    result.why = Why(errno);
+    return result;
+  }
+  result.state = FileRead::Damaged;
+  struct stat st {};
+  if (::fstat(in.get(), &st) != 0) {
+    result.why = Why(errno);
+    return result;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    result.why = "not a regular file";
+    return result;
+  }
+  // One byte more than the largest file read tells a larger one apart; the
+  // buffer starts at the file's size and grows only if the file does.
+  const std::size_t limit = MaxRecordsFileSize + 1;
+  std::string bytes(std::min<std::size_t>(static_cast<std::size_t>(st.st_size) + 1, limit), '\0');
+  std::size_t size = 0;
+  for (;;) {
+    if (size == bytes.size()) {
+      if (size == limit) break;
+      bytes.resize(std::min(limit, size * 2));
+    }
+    const ssize_t n = ::read(in.get(), bytes.data() + size, bytes.size() - size);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      result.why = Why(errno);
+      return result;
+    }
+    size += static_cast<std::size_t>(n);
+  }
+  bytes.resize(size);
+  auto table = ParseRecords(bytes);
+  if (!table) {
+    result.why = "not a whole records file";
+    return result;
+  }
+  result.state = FileRead::Good;
+  result.table = std::move(*table);
+  return result;
+}
+
+std::string Stamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  char text[32] = "unknown-time";
+  if (localtime_r(&now, &local) != nullptr) {
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  }
+  return text;
+}
+
+// Renames `file` to a name of its own beside it, never over another file.
+// Returns the new path, or "" with `why` set.
+std::string MoveAside(const fs::path& file, std::string& why) {
+  const std::string base = file.string() + ".damaged-" + Stamp();
+  int last = EEXIST;
+  for (int n = 1; n <= 100; ++n) {
+    std::string aside = n == 1 ? base : base + "-" + std::to_string(n);
+    if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+      return aside;
+    }
+    int error = errno;
+    if (error == EINVAL) {
+      // A file system without RENAME_NOREPLACE: the lock keeps other copies
+      // of the game away between the test and the rename.
+      std::error_code ec;
+      if (fs::exists(aside, ec) || ec) continue;
+      if (::rename(file.c_str(), aside.c_str()) == 0) return aside;
+      error = errno;
+    }
+    last = error;
+    if (error != EEXIST && error != EINVAL) break;
+  }
+  why = "cannot move the damaged " + file.string() + " aside: " + Why(last);
+  return "";
+}
+
+// Takes the lock of the open lock file at `path`, waiting up to
+// RecordsLockWait. Returns the descriptor that holds it (closing it
+// unlocks), or -1 with `why` set.
+Fd Lock(Fd fd, const fs::path& path, std::string& why) {
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(RecordsLockWait);
+  while (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    if ((error != EWOULDBLOCK && error != EINTR) || std::chrono::steady_clock::now() > deadline) {
+      why = error == EWOULDBLOCK ? "another copy of the game holds " + path.string()
+                                 : "cannot lock " + path.string() + ": " + Why(error);
+      return Fd(-1);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return fd;
+}
+
+// Opens the lock file in `dir` and takes its lock, as above.
+Fd Lock(const fs::path& dir, std::string& why) {
+  const fs::path path = dir / RecordsLockName;
+  Fd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (fd.get() < 0) {
+    const int error = errno;
+    // On a read-only disk an existing lock file still locks.
+    Fd read_only(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (read_only.get() < 0) {
+      why = "cannot open " + path.string() + ": " + Why(error);
+      return read_only;
+    }
+    return Lock(std::move(read_only), path, why);
+  }
+  return Lock(std::move(fd), path, why);
+}
+
+}  // namespace
+
+fs::path RecordsDirectory() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  if (data != nullptr && fs::path(data).is_absolute()) return fs::path(data) / "vornect";
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && fs::path(home).is_absolute()) {
+    return fs::path(home) / ".local" / "share" / "vornect";
+  }
+  return {};
+}
+
+RecordsSync SyncRecords(const fs::path& dir, const PendingResults& pending) {
+  RecordsSync sync;
+  if (dir.empty()) {
+    sync.problem = "neither XDG_DATA_HOME nor HOME names a directory";
+    return sync;
+  }
+  const fs::path file = dir / RecordsFileName;
+  if (pending.empty()) {
+    FileRead read = ReadFile(file);
+    if (read.state != FileRead::Damaged) {
+      sync.table = std::move(read.table);
+      return sync;
+    }
+  } else {
+    std::error_code ec;
+    if (fs::create_directories(dir, ec)) {
+      fs::permissions(dir, fs::perms::owner_all, ec);
+    } else if (ec) {
+      sync.problem = "cannot create " + dir.string() + ": " + ec.message();
+      return sync;
+    }
+  }
+
+  const Fd lock(Lock(dir, sync.problem));
+  if (lock.get() < 0) return sync;
+  FileRead read = ReadFile(file);
+  if (read.state == FileRead::Damaged) {
+    sync.moved_to = MoveAside(file, sync.problem);
+    // A damaged file that stays where it is is never written over.
+    if (sync.moved_to.empty()) return sync;
+  }
+  if (pending.empty()) {
+    sync.table = std::move(read.table);
+    return sync;
+  }
+  RecordTable updated = read.table;
+  AddResults(updated, pending);
+  if (const std::error_code e = platform::WriteFileAtomically(file.string(), FormatRecords(updated),
+                                                              platform::LockedTemp)) {
+    sync.problem = "cannot write " + file.string() + ": " + e.message();
+    sync.table = std::move(read.table);
+    return sync;
+  }
+  sync.written = true;
+  sync.table = std::move(updated);
+  return sync;
+}
+
+}  // namespace game

@@ -1,0 +1,260 @@
+#include "game/records_window.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <ctime>
+#include <exception>
+#include <functional>
+
+#include <glyphconsole/display/strings.h>
+#include <glyphconsole/platform/platform.h>
+
+#include "game/colors.h"
+#include "game/frame.h"
+#include "game/records_file.h"
+#include "game/rules.h"
+
+namespace game {
+namespace {
+
+constexpr int kColumns = BoardSize;
+constexpr int kRows = BoardSize;
+constexpr std::size_t kMaxNoteRows = 12;
+
+RecordsState& S() { return records_state; }
+
+// Records must never stop the game: whatever a records step throws (memory
+// running out while the file is read, say) is said in the window instead.
+void Safely(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const std::exception& e) {
+    S().Problem = e.what();
+    S().GridStale = true;
+  } catch (...) {
+    S().Problem = "an unexpected fault";
+    S().GridStale = true;
+  }
+}
+
+void Take(RecordsSync&& sync) {
+  auto& s = S();
+  s.GridStale = true;
+  if (sync.table) s.FileTable = std::move(*sync.table);
+  if (sync.written) s.Pending.clear();
+  if (!sync.moved_to.empty()) s.MovedTo = std::move(sync.moved_to);
+  s.Problem = std::move(sync.problem);
+}
+
+// Writes what is pending, or reads the file again when nothing is.
+void Sync() { Take(SyncRecords(S().Directory, S().Pending)); }
+
+// The mines of the round in play, as its board holds them: when M ends a
+// round, MineCount already holds the next round's count.
+std::int32_t RoundMines() {
+  const auto& board = *BoardGrid;
+  const auto plane = static_cast<std::ptrdiff_t>(board.tmapw) * board.tmaph;
+  return static_cast<std::int32_t>(
+      std::count(board.tmap.begin(), board.tmap.begin() + plane, MineGlyph));
+}
+
+enum class Outcome { Won, Lost, Abandoned };
+
+void Count(Outcome outcome) {
+  auto& s = S();
+  s.RoundSettled = true;
+  Safely([&] {
+    const std::int32_t mines = RoundMines();
+    // The file holds rounds of 1 to 1023 mines, all the game lays out.
+    if (mines < 1 || mines >= BoardSize * BoardSize) return;
+    RoundResults& results = s.Pending[mines];
+    if (outcome == Outcome::Won) {
+      // The clock shows -1 in the frame of the first uncovering: a round won
+      // by its first click took no time.
+      const auto ms = static_cast<std::uint32_t>(std::max(ElapsedTime, 0));
+      s.NewBest = BestTime{ms, DateText(std::time(nullptr))};
+      s.NewBestMines = mines;
+      results.Win(s.NewBest.ms, s.NewBest.date);
+    } else if (outcome == Outcome::Lost) {
+      results.Lose();
+    } else {
+      results.Abandon();
+    }
+    Sync();
+  });
+}
+
+std::string Num(std::uint64_t n) { return std::to_string(n); }
+
+// "Mm SS.mmms", as the clock shows minutes and seconds.
+std::string TimeText(std::uint32_t ms) {
+  const std::uint32_t seconds = ms / 1000;
+  std::string frac = Num(ms % 1000);
+  std::string secs = Num(seconds % 60);
+  return Num(seconds / 60) + "m " + std::string(2 - std::min<std::size_t>(2, secs.size()), '0') +
+         secs + "." + std::string(3 - frac.size(), '0') + frac + "s";
+}
+
+std::uint64_t Played(const MineRecord& r) { return r.won + r.lost + r.abandoned; }
+
+// Cuts text into lines of at most `width` characters, at spaces where it can.
+std::vector<std::string> Wrap(const std::string& text, std::size_t width) {
+  std::vector<std::string> lines;
+  std::size_t p = 0;
+  while (p < text.size()) {
+    std::size_t n = std::min(width, text.size() - p);
+    if (p + n < text.size()) {
+      const std::size_t space = text.rfind(' ', p + n);
+      if (space != std::string::npos && space > p) n = space - p;
+    }
+    lines.push_back(text.substr(p, n));
+    p += n;
+    while (p < text.size() && text[p] == ' ') ++p;
+  }
+  return lines;
+}
+
+void CurrentCount(const RecordTable& table, std::vector<std::string>& lines) {
+  const auto& s = S();
+  lines.push_back(Num(static_cast<std::uint64_t>(MineCount)) +
+                  (MineCount == 1 ? " mine" : " mines"));
+  const auto it = table.find(MineCount);
+  if (it == table.end() || Played(it->second) == 0) {
+    lines.emplace_back("No rounds played yet.");
+    return;
+  }
+  const MineRecord& r = it->second;
+  lines.push_back("Won " + Num(r.won) + ", lost " + Num(r.lost) + ", abandoned " +
+                  Num(r.abandoned));
+  lines.push_back("Win rate " + Num(r.won * 100 / Played(r)) + "%");
+  lines.push_back("Streak " + Num(r.streak) + ", longest " + Num(r.longest));
+  if (r.best.empty()) return;
+  lines.emplace_back("Best times:");
+  // Of equal times the newest comes last, so the mark goes on the last match.
+  std::size_t marked = r.best.size();
+  if (s.NewBestMines == MineCount) {
+    for (std::size_t i = 0; i < r.best.size(); ++i) {
+      if (r.best[i] == s.NewBest) marked = i;
+    }
+  }
+  for (std::size_t i = 0; i < r.best.size(); ++i) {
+    lines.push_back(Num(i + 1) + ". " + TimeText(r.best[i].ms) + " " + r.best[i].date +
+                    (i == marked ? " new" : ""));
+  }
+}
+
+std::string OtherCount(std::int32_t mines, const MineRecord& r) {
+  std::string line = Num(static_cast<std::uint64_t>(mines));
+  line.insert(0, 4 - std::min<std::size_t>(4, line.size()), ' ');
+  line += ": " + Num(r.won) + "/" + Num(Played(r)) + " won";
+  if (!r.best.empty()) line += ", " + TimeText(r.best.front().ms);
+  return line;
+}
+
+void BuildGrid() {
+  auto& s = S();
+  if (!s.RecordsGrid) s.RecordsGrid = console::tilemap::Create(kColumns, kRows);
+  auto& grid = *s.RecordsGrid;
+  grid.Fill(0, color::Text, color::Panel, console::NoForce);
+  const std::vector<std::string> lines = RecordsLines();
+  for (std::size_t row = 0; row < lines.size() && row < static_cast<std::size_t>(kRows); ++row) {
+    grid.InsertString(0, static_cast<int>(row), display::FromBytes(lines[row]), color::Text,
+                      color::Panel, console::PlainText, console::NoForce, console::NoLineBreaks);
+  }
+  s.GridStale = false;
+  s.GridMines = MineCount;
+}
+
+}  // namespace
+
+void StartRecords() {
+  Safely([] {
+    S().Directory = RecordsDirectory();
+    Sync();
+  });
+}
+
+void NoteRoundEnd() {
+  if (S().RoundSettled) return;
+  if (RoundWon == 1) {
+    Count(Outcome::Won);
+  } else if (RoundLost == 1) {
+    Count(Outcome::Lost);
+  }
+}
+
+void EndRound() {
+  NoteRoundEnd();
+  if (!S().RoundSettled && RevealedCount > 0) Count(Outcome::Abandoned);
+  S().RoundSettled = false;
+}
+
+void RecordsFrame() {
+  auto& s = S();
+  NoteRoundEnd();
+  if (platform::Get().KeyHits(RecordsKey) > 0) {
+    RecordsShown = !RecordsShown;
+    // Opened, it shows what other copies of the game wrote meanwhile.
+    if (RecordsShown == 1) Safely(Sync);
+  }
+  if (RecordsShown == 0) return;
+  if (s.GridStale || s.GridMines != MineCount) Safely(BuildGrid);
+  if (s.RecordsGrid) {
+    s.RecordsGrid->Draw(BoardLeft, BoardTop, 0, 0, console::WholeGrid, console::WholeGrid);
+  }
+}
+
+std::vector<std::string> RecordsLines() {
+  const auto& s = S();
+  RecordTable table = s.FileTable;
+  AddResults(table, s.Pending);
+
+  std::vector<std::string> lines = {"           ==RECORDS==", ""};
+  CurrentCount(table, lines);
+
+  std::vector<std::string> notes;
+  if (!s.MovedTo.empty()) {
+    for (auto& l :
+         Wrap("The records file could not be read and was moved to " + s.MovedTo, kColumns)) {
+      notes.push_back(std::move(l));
+    }
+  }
+  if (!s.Problem.empty()) {
+    for (auto& l : Wrap("Records are not being kept: " + s.Problem, kColumns)) {
+      notes.push_back(std::move(l));
+    }
+  }
+  // The notes and the closing line keep their rows at the bottom; the other
+  // mine counts take what is left between. A note longer than its rows (a
+  // very long path) is cut.
+  notes.resize(std::min(notes.size(), kMaxNoteRows));
+  const std::size_t bottom =
+      static_cast<std::size_t>(kRows) - 1 - notes.size() - (notes.empty() ? 0 : 1);
+  std::vector<std::string> others;
+  for (const auto& [mines, r] : table) {
+    if (mines != MineCount && Played(r) > 0) others.push_back(OtherCount(mines, r));
+  }
+  if (!others.empty() && lines.size() + 3 <= bottom) {
+    lines.emplace_back("");
+    lines.emplace_back("Other mine counts:");
+    const std::size_t room = bottom - lines.size();
+    if (others.size() > room) {
+      const std::size_t shown = room - 1;
+      const std::size_t hidden = others.size() - shown;
+      others.resize(shown);
+      others.push_back("and " + Num(hidden) + " more");
+    }
+    lines.insert(lines.end(), others.begin(), others.end());
+  }
+  lines.resize(std::max(lines.size(), bottom), "");
+  if (!notes.empty()) {
+    lines.resize(bottom + 1, "");
+    lines.insert(lines.end(), notes.begin(), notes.end());
+  }
+  lines.resize(std::min<std::size_t>(lines.size(), kRows - 1));
+  lines.resize(kRows - 1, "");
+  lines.emplace_back("S closes this window.");
+  return lines;
+}
+
+}  // namespace game
