@@ -44,9 +44,14 @@ int InputState::TakeReleases(int button) {
   return count;
 }
 
-std::optional<Release> InputState::TakenRelease(int button) const {
-  if (!ValidButton(button)) return std::nullopt;
-  return taken_release_[button];
+std::optional<Release> InputState::TakenRelease(int button, const View& view) const {
+  if (!ValidButton(button) || !taken_release_[button]) return std::nullopt;
+  Release r = *taken_release_[button];
+  const ConsolePoint p = ToConsole(view, r.x, r.y);
+  r.x = p.x;
+  r.y = p.y;
+  r.on_border = p.on_border;
+  return r;
 }
 
 bool InputState::TakeClose() { return std::exchange(close_, false); }

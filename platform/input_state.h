@@ -15,6 +15,7 @@ class InputState {
   // Recording, as input arrives.
   void Hit(int code, int hits = 1);
   void Type(int ch) { chars_.push_back(ch); }
+  // Positions are in window pixels.
   void Move(int x, int y) {
     x_ = x;
     y_ = y;
@@ -32,8 +33,9 @@ class InputState {
   int Y() const { return y_; }
   bool Down(int button) const;
   int TakeReleases(int button);
-  // The last release that the latest TakeReleases(button) counted.
-  std::optional<Release> TakenRelease(int button) const;
+  // The last release that the latest TakeReleases(button) counted, in the
+  // console pixels of the view.
+  std::optional<Release> TakenRelease(int button, const View& view) const;
   bool TakeClose();
 
  private:

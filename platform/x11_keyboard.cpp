@@ -82,6 +82,9 @@ void X11Keyboard::Drain(InputState& input) {
         const bool repeat = std::exchange(down_[e.xkey.keycode & 0xFF], true);
         const int code = KeyCodeOf(XLookupKeysym(&e.xkey, 0));
         if (code != 0 && !repeat) input.Hit(code);
+        if (code == key::Enter && !repeat && (e.xkey.state & Mod1Mask) != 0) {
+          input.Hit(key::AltEnter);
+        }
         if (code == key::Enter || code == key::Backspace) {
           input.Type(code);
           break;
