@@ -63,10 +63,11 @@ void Frame() {
   if (input.KeyHits(HelpKey) > 0) HelpShown = !HelpShown;
   if (HelpShown == 1) DrawWhole(*HelpGrid, 10, 15);
 
-  // Both keys are asked every frame, so that neither keeps hits for later.
-  const int f11 = input.KeyHits(platform::key::F11);
-  const int alt_enter = input.KeyHits(platform::key::AltEnter);
-  if ((f11 + alt_enter) % 2 == 1) input.SetFullscreen(!input.Fullscreen());
+  // Both keys are asked every frame, so that neither keeps hits for a later
+  // one; any number of hits toggles once, as for the help.
+  const bool f11 = input.KeyHits(FullscreenKey) > 0;
+  const bool alt_enter = input.KeyHits(platform::key::AltEnter) > 0;
+  if (f11 || alt_enter) input.SetFullscreen(!input.Fullscreen());
 }
 
 }  // namespace game
