@@ -1,9 +1,14 @@
-// A console of the game's size (36 × 36 glyphs of 8 × 8 pixels at scale 2)
-// in a real window, for measuring what the window costs from outside:
-// `still` draws the same grid in every frame, `changing` changes every cell
-// in every frame. Runs until the window is closed or for `frames` frames.
+// A console (by default the game's, 36 × 36 glyphs of 8 × 8 pixels at scale
+// 2) in a real window, for measuring what the window costs from outside:
+// `still` draws the same grid in every frame, `one` changes one random cell
+// in every frame, `changing` changes every cell in every frame. Runs until
+// the window is closed or for `frames` frames (-1: for ever). Writes a dot to
+// standard output after each frame, unbuffered, so that a program late for
+// every frame (which never sleeps) has its frames counted from outside too.
 //
 //     tests/bench/window_cost.py build/tests/screen_bench changing
+//     tests/bench/window_cost.py --screen 3840x2160 build/tests/screen_bench one -1 240 135
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -18,21 +23,33 @@
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "still";
   const long frames = argc > 2 ? std::atol(argv[2]) : -1;
-  if (mode != "still" && mode != "changing") {
-    std::cerr << "usage: screen_bench still|changing [frames]\n";
+  const int columns = argc > 4 ? std::atoi(argv[3]) : bench::kConsoleCells;
+  const int rows = argc > 4 ? std::atoi(argv[4]) : bench::kConsoleCells;
+  if ((mode != "still" && mode != "one" && mode != "changing") || columns <= 0 || rows <= 0) {
+    std::cerr << "usage: screen_bench still|one|changing [frames [columns rows]]\n";
     return 2;
   }
   std::filesystem::current_path(SOURCE_DIR);
   platform::Install(platform::MakeSdlBackend());
-  display::InitConsole();
-  display::OpenConsole(u"data\\graphics.txt", u"screen bench");
+  // The game's settings (glyph sheets, palette, scale) with the console's
+  // size replaced; the settings read, OpenConsole needs no file of its own.
+  display::ReadDisplaySettings(u"data\\graphics.txt");
+  display::ConsoleColumns = columns;
+  display::ConsoleRows = rows;
+  display::OpenConsole(u"", u"screen bench");
   auto& screen = platform::Get();
-  auto grid = console::tilemap::Create(bench::kConsoleCells, bench::kConsoleCells);
+  auto grid = console::tilemap::Create(columns, rows);
   for (long n = 0; n != frames; ++n) {
-    if (n == 0 || mode == "changing") bench::PaintFrame(*grid, n);
+    if (n == 0 || mode == "changing") {
+      bench::PaintFrame(*grid, n);
+    } else if (mode == "one") {
+      bench::PaintOneCell(*grid, n);
+    }
     screen.Clear();
     grid->Draw(0, 0, 0, 0, -1, -1);
     screen.Flip();
+    std::fputc('.', stdout);
+    std::fflush(stdout);
     if (screen.CloseRequested()) break;
   }
   platform::Install(nullptr);

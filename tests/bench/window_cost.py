@@ -8,12 +8,15 @@ to show, leaves it alone, and prints:
   pixel read back from the window (the window's middle row, polled);
 - CPU seconds per wall second of the game and of the X server while idle,
   from /proc (each thread's scheduler statistics);
-- frames per second, counted afterwards with strace as the main thread's
-  sleeps (the frame pacing sleeps once in every frame that is on time);
-- CPU milliseconds per frame, of the program and the X server together.
+- frames per second: from the dots a program writes to standard output, one
+  a frame, when it writes them (screen_bench does); otherwise counted
+  afterwards with strace as the main thread's sleeps (the frame pacing
+  sleeps once in every frame that is on time);
+- CPU milliseconds per frame, of the program and of the X server.
 
     tests/bench/window_cost.py build/vornect [--seconds 10] [--runs 3]
     tests/bench/window_cost.py build/tests/screen_bench changing
+    tests/bench/window_cost.py --screen 3840x2160 build/tests/screen_bench one -1 240 135
 """
 import argparse
 import os
@@ -21,6 +24,7 @@ import signal
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 from Xlib import X, display as xdisplay
@@ -38,6 +42,11 @@ def cpu_seconds(pid):
         except FileNotFoundError:
             continue  # a thread that ended meanwhile
     return total / 1e9
+
+
+def dots(out):
+    """How many bytes (frame dots) the program has written to out."""
+    return os.fstat(out.fileno()).st_size
 
 
 def frames_per_second(pid, seconds=3):
@@ -66,9 +75,9 @@ def game_window(disp, pid):
     return None
 
 
-def first_frame_ms(command, disp):
+def first_frame_ms(command, disp, out):
     start = time.monotonic()
-    game = subprocess.Popen(command, cwd="/", stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    game = subprocess.Popen(command, cwd="/", stdout=out, stderr=subprocess.PIPE)
     window = None
     while time.monotonic() - start < 20:
         if game.poll() is not None:
@@ -85,21 +94,23 @@ def first_frame_ms(command, disp):
     sys.exit("the game's first frame did not show")
 
 
-def one_run(command, seconds):
-    xvfb = start_xvfb()
+def one_run(command, seconds, screen):
+    xvfb = start_xvfb(screen + "x24")
     name = os.environ["DISPLAY"]
     os.environ["DISPLAY"] = name
     disp = xdisplay.Display(name)
+    out = tempfile.TemporaryFile()
     try:
-        game, first_ms = first_frame_ms(command, disp)
+        game, first_ms = first_frame_ms(command, disp, out)
         time.sleep(2)  # start-up work done, the board idle
-        g0, x0, t0 = cpu_seconds(game.pid), cpu_seconds(xvfb.pid), time.monotonic()
+        g0, x0, t0, d0 = cpu_seconds(game.pid), cpu_seconds(xvfb.pid), time.monotonic(), dots(out)
         time.sleep(seconds)
-        g1, x1, t1 = cpu_seconds(game.pid), cpu_seconds(xvfb.pid), time.monotonic()
-        fps = frames_per_second(game.pid)
+        g1, x1, t1, d1 = cpu_seconds(game.pid), cpu_seconds(xvfb.pid), time.monotonic(), dots(out)
+        fps = (d1 - d0) / (t1 - t0) if d1 > d0 else frames_per_second(game.pid)
         game.kill()
         game.wait()
     finally:
+        out.close()
         disp.close()
         xvfb.terminate()
         xvfb.wait()
@@ -113,11 +124,12 @@ def main():
     parser.add_argument("args", nargs="*")
     parser.add_argument("--seconds", type=float, default=10)
     parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--screen", default="1280x1024", help="the X screen's size, at least the window's")
     args = parser.parse_args()
     command = [os.path.abspath(args.program)] + args.args
     runs = []
     for n in range(args.runs):
-        r = one_run(command, args.seconds)
+        r = one_run(command, args.seconds, args.screen)
         runs.append(r)
         print(f"run {n + 1}: first frame {r['first']:.0f} ms, program {r['game']:.4f} CPU s/s, "
               f"X server {r['x']:.4f} CPU s/s, {r['fps']:.1f} frames/s", flush=True)
@@ -125,8 +137,9 @@ def main():
     total = med['game'] + med['x']
     # A program that is late for every frame never sleeps, so its frames are
     # not counted; it has no figure per frame then.
-    per_frame = (f"{1000 * total / med['fps']:.2f} CPU ms per frame" if med['fps'] > 0
-                 else "frames not counted (no pacing sleeps seen)")
+    per_frame = (f"{1000 * total / med['fps']:.2f} CPU ms per frame (program "
+                 f"{1000 * med['game'] / med['fps']:.2f} + X server {1000 * med['x'] / med['fps']:.2f})"
+                 if med['fps'] > 0 else "frames not counted (no pacing sleeps seen)")
     print(f"median of {args.runs}: exec to first frame {med['first']:.0f} ms; program "
           f"{med['game']:.4f} + X server {med['x']:.4f} = {total:.4f} CPU s/s; "
           f"{med['fps']:.1f} frames/s; {per_frame}")
