@@ -17,7 +17,8 @@ namespace {
 std::int32_t CellOf(int pixel, int glyph, int scale, bool on_border) {
   if (glyph == 0 || scale == 0) return 0;
   const std::int64_t size = std::int64_t{glyph} * scale;
-  if (on_border && pixel < 0 && size > 0) return static_cast<std::int32_t>((pixel - size + 1) / size);
+  if (on_border && pixel < 0 && size > 0)
+    return static_cast<std::int32_t>((pixel - size + 1) / size);
   return pixel / glyph / scale;
 }
 

@@ -23,8 +23,8 @@ void HeadlessBackend::OpenWindow(int width, int height, const std::string& title
   fullscreen_ = false;
   int scale = 1;
   if (Mode() == WindowMode::Resizable) {
-    scale = OpeningScale(width, height, desktop_.scale, desktop_.usable_width,
-                         desktop_.usable_height);
+    scale =
+        OpeningScale(width, height, desktop_.scale, desktop_.usable_width, desktop_.usable_height);
   }
   SetWindowSize(width * scale, height * scale);
   internals_->pacer.Start(now_);

@@ -61,10 +61,10 @@ class HeadlessBackend : public Backend {
   // The simulated desktop: the screen's size, that of its usable area (the
   // screen less panels) and its scale factor.
   struct Desktop {
-    int screen_width = 1920;   // what fullscreen covers
-    int screen_height = 1080;  //
-    int usable_width = 1920;   // the most a resizable window opens at
-    int usable_height = 1080;  //
+    int screen_width = 1920;   // what fullscreen covers: the screen's width
+    int screen_height = 1080;  // and height
+    int usable_width = 1920;   // the most a resizable window opens at: width
+    int usable_height = 1080;  // and height
     int scale = 1;             // the desktop's scale factor
   };
   // The desktop that later OpenWindow and SetFullscreen calls see.

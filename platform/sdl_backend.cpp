@@ -124,7 +124,8 @@ class SdlBackend : public Backend {
       SDL_Rect usable{};
       const int display = SDL_GetWindowDisplayIndex(window_.get());
       if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = SDL_Rect{};
-      const int scale = OpeningScale(width, height, DesktopScale(window_.get()), usable.w, usable.h);
+      const int scale =
+          OpeningScale(width, height, DesktopScale(window_.get()), usable.w, usable.h);
       if (scale > 1) {
         SDL_SetWindowSize(window_.get(), width * scale, height * scale);
         SDL_SetWindowPosition(window_.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
@@ -255,7 +256,8 @@ class SdlBackend : public Backend {
       if (out.w == 0) continue;
       ScaleInto(view, pixels.data(), r, target, pitch);
       if (!straight) {
-        const std::uint32_t* from = staging_.data() + static_cast<std::ptrdiff_t>(out.y) * pitch + out.x;
+        const std::uint32_t* from =
+            staging_.data() + static_cast<std::ptrdiff_t>(out.y) * pitch + out.x;
         auto* to = static_cast<std::uint8_t*>(surface->pixels) +
                    static_cast<std::ptrdiff_t>(out.y) * surface->pitch +
                    static_cast<std::ptrdiff_t>(out.x) * surface->format->BytesPerPixel;

@@ -27,7 +27,8 @@ View FitView(int console_width, int console_height, int window_width, int window
   v.scale = std::max(1, std::min(window_width / console_width, window_height / console_height));
   // In 64 bits: a console of nearly the integer range times the scale.
   v.x = static_cast<int>((std::int64_t{window_width} - std::int64_t{console_width} * v.scale) / 2);
-  v.y = static_cast<int>((std::int64_t{window_height} - std::int64_t{console_height} * v.scale) / 2);
+  v.y =
+      static_cast<int>((std::int64_t{window_height} - std::int64_t{console_height} * v.scale) / 2);
   return v;
 }
 
@@ -35,8 +36,8 @@ ConsolePoint ToConsole(const View& view, int window_x, int window_y) {
   ConsolePoint p;
   p.x = FloorDiv(window_x - view.x, view.scale);
   p.y = FloorDiv(window_y - view.y, view.scale);
-  const bool in_window =
-      window_x >= 0 && window_y >= 0 && window_x < view.window_width && window_y < view.window_height;
+  const bool in_window = window_x >= 0 && window_y >= 0 && window_x < view.window_width &&
+                         window_y < view.window_height;
   const bool in_console =
       p.x >= 0 && p.y >= 0 && p.x < view.console_width && p.y < view.console_height;
   p.on_border = in_window && !in_console;
@@ -47,7 +48,8 @@ Rect ToWindow(const View& view, const Rect& r) {
   const std::int64_t k = view.scale;
   const std::int64_t x0 = std::max<std::int64_t>(0, view.x + r.x * k);
   const std::int64_t y0 = std::max<std::int64_t>(0, view.y + r.y * k);
-  const std::int64_t x1 = std::min<std::int64_t>(view.window_width, view.x + (r.x + std::int64_t{r.w}) * k);
+  const std::int64_t x1 =
+      std::min<std::int64_t>(view.window_width, view.x + (r.x + std::int64_t{r.w}) * k);
   const std::int64_t y1 =
       std::min<std::int64_t>(view.window_height, view.y + (r.y + std::int64_t{r.h}) * k);
   if (x1 <= x0 || y1 <= y0) return Rect{};
@@ -73,8 +75,8 @@ Border BorderOf(const View& view) {
   return b;
 }
 
-void ScaleInto(const View& view, const std::uint32_t* console, const Rect& r,
-               std::uint32_t* window, std::ptrdiff_t pitch) {
+void ScaleInto(const View& view, const std::uint32_t* console, const Rect& r, std::uint32_t* window,
+               std::ptrdiff_t pitch) {
   const Rect out = ToWindow(view, r);
   if (out.w == 0) return;
   const int k = view.scale;
@@ -86,8 +88,7 @@ void ScaleInto(const View& view, const std::uint32_t* console, const Rect& r,
   const auto row_bytes = static_cast<std::size_t>(out.w) * sizeof(std::uint32_t);
   int wy = view.y + sy0 * k;
   for (int sy = sy0; sy < sy1; ++sy, wy += k) {
-    const std::uint32_t* from =
-        console + static_cast<std::ptrdiff_t>(sy) * view.console_width;
+    const std::uint32_t* from = console + static_cast<std::ptrdiff_t>(sy) * view.console_width;
     const int top = std::max(wy, out.y), end = std::min(wy + k, bottom);
     std::uint32_t* first = window + static_cast<std::ptrdiff_t>(top) * pitch;
     if (k == 1) {

@@ -15,13 +15,13 @@ namespace platform {
 
 // Where the console's picture lies in the window.
 struct View {
-  int console_width = 0;   // the console's own size in pixels
-  int console_height = 0;  //
-  int window_width = 0;    // the window's drawing area in pixels
-  int window_height = 0;   //
+  int console_width = 0;   // the console's own width in pixels
+  int console_height = 0;  // and height
+  int window_width = 0;    // the window's drawing area's width in pixels
+  int window_height = 0;   // and height
   int scale = 1;           // window pixels per console pixel, across and down
-  int x = 0;  // window column of the console's left edge (negative when cut)
-  int y = 0;  // window row of the console's top edge (negative when cut)
+  int x = 0;               // window column of the console's left edge (negative when cut)
+  int y = 0;               // window row of the console's top edge (negative when cut)
   // Equal when all fields are.
   bool operator==(const View&) const = default;
 };
@@ -34,8 +34,8 @@ View FitView(int console_width, int console_height, int window_width, int window
 
 // A window pixel in the console's pixels.
 struct ConsolePoint {
-  int x = 0;              // console column, below 0 or from console_width on outside it
-  int y = 0;              // console row, likewise
+  int x = 0;               // console column, below 0 or from console_width on outside it
+  int y = 0;               // console row, likewise
   bool on_border = false;  // inside the window but outside the console's picture
 };
 // The console pixel under window pixel (window_x, window_y): rounded down,
@@ -59,8 +59,8 @@ Border BorderOf(const View& view);
 // each pixel repeated `scale` times across, each row then copied `scale`
 // times down. `window` is window_height rows of `pitch` pixels. The cost
 // follows the window pixels written; there is no division per pixel.
-void ScaleInto(const View& view, const std::uint32_t* console, const Rect& r,
-               std::uint32_t* window, std::ptrdiff_t pitch);
+void ScaleInto(const View& view, const std::uint32_t* console, const Rect& r, std::uint32_t* window,
+               std::ptrdiff_t pitch);
 
 // The whole-number factor a resizable window opens at: the desktop's scale
 // factor (1 when it announces none or less), lowered until the console fits

@@ -172,8 +172,8 @@ class ScaledWindow : public testing::Test {
       e.xbutton.y = y;
       e.xbutton.same_screen = True;
       if (type == ButtonRelease) e.xbutton.state = Button1Mask;
-      XSendEvent(x_.get(), window_, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask,
-                 &e);
+      XSendEvent(x_.get(), window_, False,
+                 type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e);
     }
     XSync(x_.get(), False);
     for (int i = 0; i < 50; ++i) {
@@ -197,8 +197,17 @@ TEST_F(ScaledWindow, ResizedWindowShowsTheWholeMultipleCentredBlackAround) {
   struct Case {
     int w, h, scale, left, top;
   };
+  // The window asks for the console's size as its smallest, and for no
+  // largest.
+  XSizeHints hints{};
+  long supplied = 0;
+  ASSERT_NE(XGetWMNormalHints(x_.get(), window_, &hints, &supplied), 0);
+  EXPECT_NE(hints.flags & PMinSize, 0);
+  EXPECT_EQ(hints.min_width, 288);
+  EXPECT_EQ(hints.min_height, 288);
+  EXPECT_FALSE((hints.flags & PMaxSize) != 0 && hints.max_width <= 288);
   const std::vector<Case> cases = {
-      {576, 576, 2, 0, 0},    {700, 600, 2, 62, 12},     {1000, 900, 3, 68, 18},
+      {576, 576, 2, 0, 0},    {700, 600, 2, 62, 12},   {1000, 900, 3, 68, 18},
       {500, 280, 1, 106, -4}, {200, 150, 1, -44, -69}, {288, 288, 1, 0, 0},
   };
   for (const Case& c : cases) {
@@ -215,9 +224,9 @@ TEST_F(ScaledWindow, ExposeAfterResizeRepaintsTheWholeWindow) {
   XSetWindowAttributes attributes{};
   attributes.override_redirect = True;
   attributes.background_pixel = WhitePixel(x_.get(), DefaultScreen(x_.get()));
-  const Window cover = XCreateWindow(x_.get(), DefaultRootWindow(x_.get()), 0, 0, 1000, 900, 0,
-                                     CopyFromParent, InputOutput, nullptr,
-                                     CWOverrideRedirect | CWBackPixel, &attributes);
+  const Window cover =
+      XCreateWindow(x_.get(), DefaultRootWindow(x_.get()), 0, 0, 1000, 900, 0, CopyFromParent,
+                    InputOutput, nullptr, CWOverrideRedirect | CWBackPixel, &attributes);
   XMapRaised(x_.get(), cover);
   XSync(x_.get(), False);
   for (int i = 0; i < 5; ++i) Frame();
@@ -252,14 +261,10 @@ TEST_F(ScaledWindow, ClicksInCornerCellsAndOnTheBorder) {
   const int left = 68, top = 18, right = left + 864, bottom = top + 864;
   using P = std::pair<int, int>;
   const std::vector<std::pair<P, P>> cases = {
-      {{left, top}, {0, 0}},
-      {{right - 1, top}, {35, 0}},
-      {{left, bottom - 1}, {0, 35}},
-      {{right - 1, bottom - 1}, {35, 35}},
-      {{left - 1, top}, {-1, 0}},
-      {{left, top - 1}, {0, -1}},
-      {{right, top}, {36, 0}},
-      {{right - 1, bottom}, {35, 36}},
+      {{left, top}, {0, 0}},         {{right - 1, top}, {35, 0}},
+      {{left, bottom - 1}, {0, 35}}, {{right - 1, bottom - 1}, {35, 35}},
+      {{left - 1, top}, {-1, 0}},    {{left, top - 1}, {0, -1}},
+      {{right, top}, {36, 0}},       {{right - 1, bottom}, {35, 36}},
   };
   for (const auto& [pixel, cell] : cases) {
     SCOPED_TRACE(testing::Message() << pixel.first << ", " << pixel.second);

@@ -58,11 +58,11 @@ TEST_F(HeadlessWindow, ResizedWindowShowsTheWholeMultipleCentredWithBlackAround)
     int w, h, scale, left, top;
   };
   const std::vector<Case> cases = {
-      {24, 16, 2, 0, 0},    // a multiple
-      {40, 20, 2, 8, 2},    // not one
-      {50, 33, 4, 1, 0},    // limited by the width
-      {12, 8, 1, 0, 0},     // back to its own size
-      {9, 5, 1, -1, -1},    // smaller: 1x, centred, cut
+      {24, 16, 2, 0, 0},  // a multiple
+      {40, 20, 2, 8, 2},  // not one
+      {50, 33, 4, 1, 0},  // limited by the width
+      {12, 8, 1, 0, 0},   // back to its own size
+      {9, 5, 1, -1, -1},  // smaller: 1x, centred, cut
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);

@@ -19,13 +19,13 @@ TEST(FitView, LargestWholeMultipleCentredOrOneTimesCut) {
   };
   // A console of 40 × 30 pixels.
   const std::vector<Case> cases = {
-      {40, 30, 1, 0, 0},      // its own size
-      {80, 60, 2, 0, 0},      // an exact multiple
-      {83, 61, 2, 1, 0},      // not one: the odd pixels go right and down
-      {130, 60, 2, 25, 0},    // wide: limited by the height
-      {200, 95, 3, 40, 2},    // tall enough for 3, wide enough for 5
-      {39, 29, 1, 0, 0},      // one pixel short: 1×, cut right and bottom
-      {30, 20, 1, -5, -5},    // smaller: centred and cut on all sides
+      {40, 30, 1, 0, 0},    // its own size
+      {80, 60, 2, 0, 0},    // an exact multiple
+      {83, 61, 2, 1, 0},    // not one: the odd pixels go right and down
+      {130, 60, 2, 25, 0},  // wide: limited by the height
+      {200, 95, 3, 40, 2},  // tall enough for 3, wide enough for 5
+      {39, 29, 1, 0, 0},    // one pixel short: 1×, cut right and bottom
+      {30, 20, 1, -5, -5},  // smaller: centred and cut on all sides
       {3840, 2160, 72, 480, 0},
   };
   for (const Case& c : cases) {
@@ -49,15 +49,15 @@ TEST(ToConsole, WindowPixelsMapToTheConsolePixelUnderThem) {
     bool border;
   };
   const std::vector<Case> cases = {
-      {5, 5, 0, 0, false},       // the first window pixel of console pixel (0, 0)
-      {7, 7, 0, 0, false},       // its last
+      {5, 5, 0, 0, false},  // the first window pixel of console pixel (0, 0)
+      {7, 7, 0, 0, false},  // its last
       {8, 5, 1, 0, false},
       {124, 94, 39, 29, false},  // the last console pixel's last window pixel
       {4, 5, -1, 0, true},       // left border: below 0, not rounded up to 0
       {0, 0, -2, -2, true},
-      {125, 50, 40, 15, true},   // right border
-      {60, 95, 18, 30, true},    // bottom border
-      {-1, 50, -2, 15, false},   // outside the window (a held button)
+      {125, 50, 40, 15, true},  // right border
+      {60, 95, 18, 30, true},   // bottom border
+      {-1, 50, -2, 15, false},  // outside the window (a held button)
       {130, 50, 41, 15, false},
   };
   for (const Case& c : cases) {
