@@ -18,6 +18,8 @@ foreach(header IN LISTS glyphconsole_public_headers)
 endforeach()
 install(FILES glyphconsole.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/glyphconsole
         COMPONENT devel)
+# The licence travels with the library.
+install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/glyphconsole COMPONENT devel)
 
 install(EXPORT glyphconsoleTargets NAMESPACE glyphconsole::
         DESTINATION ${GLYPHCONSOLE_CMAKE_DIR} COMPONENT devel)

@@ -21,6 +21,7 @@ set_target_properties(glyphconsole PROPERTIES EXPORT_NAME glyphconsole)
 # The headers use C++20; consumers need it too.
 target_compile_features(glyphconsole PUBLIC cxx_std_20)
 vornect_warnings(glyphconsole)
+vornect_hardening(glyphconsole)
 
 set(glyphconsole_build_include ${CMAKE_CURRENT_BINARY_DIR}/include)
 file(MAKE_DIRECTORY ${glyphconsole_build_include}/glyphconsole)
@@ -35,7 +36,7 @@ target_include_directories(glyphconsole
   PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 # No public header includes SDL's or libpng's, but a static library's users
 # link them.
-target_link_libraries(glyphconsole PRIVATE SDL2::SDL2 PNG::PNG X11::X11)
+target_link_libraries(glyphconsole PRIVATE SDL2::SDL2 PNG::PNG X11::X11 X11::Xext)
 
 # What a consumer may include; the other headers (platform/input_state.h,
 # platform/pacer.h) are the library's own and are not installed.

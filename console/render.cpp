@@ -95,14 +95,23 @@ std::int32_t tilemap::Draw(std::int32_t x, std::int32_t y, std::int32_t sx, std:
     const auto& p = display::Palette;
     gfx.SetColor(p[n], p[256u + n], p[512u + n]);
   };
+  // Cells outside the window are not drawn: they would show nothing, and a
+  // grid placed far away has pixel positions that no int holds.
+  const auto in_window = [](std::int64_t at, std::int64_t size, int limit) {
+    return at < limit && at + size > 0;
+  };
   for (std::size_t i = 0; i < vw; ++i) {
+    const std::int64_t cell_x = x0 + static_cast<std::int64_t>(i) * cell_w;
+    if (!in_window(cell_x, cell_w, gfx.WindowWidth())) continue;
     for (std::size_t j = 0; j < vh; ++j) {
+      const std::int64_t cell_y = y0 + static_cast<std::int64_t>(j) * cell_h;
+      if (!in_window(cell_y, cell_h, gfx.WindowHeight())) continue;
       const std::size_t cell = j * vw + i;
       const std::uint8_t g = view[cell];
       const std::uint8_t f = view[vplane + cell];
       const std::uint8_t b = view[2 * vplane + cell];
-      const int px = static_cast<int>(x0 + static_cast<std::int64_t>(i) * cell_w);
-      const int py = static_cast<int>(y0 + static_cast<std::int64_t>(j) * cell_h);
+      const int px = static_cast<int>(cell_x);
+      const int py = static_cast<int>(cell_y);
       if (b == f) {
         // One colour for both shapes: a plain block, whatever the glyph.
         if (paintable(f)) {

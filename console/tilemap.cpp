@@ -54,6 +54,53 @@ bool Separate(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, st
          (y > dy && y - dy > h);
 }
 
+// Offsets first..end - 1 of a copy.
+struct Range {
+  std::int64_t first = 0;
+  std::int64_t end = 0;
+};
+
+// The offsets 0..length - 1 whose cell start + offset lies inside 0..size - 1.
+Range Clip(std::int64_t start, std::int64_t length, std::int64_t size) {
+  return {std::max<std::int64_t>(0, -start), std::min(length, size - start)};
+}
+
+struct Cell {
+  std::uint8_t glyph = 0;
+  std::uint8_t fg = 0;
+  std::uint8_t bg = 0;
+};
+
+// What a copy's walk holds at each offset (i, j) of its w × h rectangle
+// from (x, y) in src. The walk goes down each column, column after column,
+// reading into three values that start at 0 and that a cell outside src
+// leaves as they were: each offset holds the last cell inside src at or
+// before it in that order. Cells inside src form one rectangle of offsets,
+// so that cell is found without walking.
+class LastRead {
+ public:
+  LastRead(const tilemap& src, std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h)
+      : src_(src), x_(x), y_(y), cols_(Clip(x, w, src.tmapw)), rows_(Clip(y, h, src.tmaph)) {}
+  Cell At(std::int64_t i, std::int64_t j) const {
+    std::int64_t col = i, row = std::min(j, rows_.end - 1);
+    if (i >= cols_.end || j < rows_.first) {
+      // The last cell of the previous column that reads any.
+      col = std::min(i, cols_.end) - 1;
+      row = rows_.end - 1;
+    }
+    Cell c;
+    if (col >= cols_.first && rows_.first < rows_.end) {
+      Grab(src_, x_ + col, y_ + row, c.glyph, c.fg, c.bg);
+    }
+    return c;
+  }
+
+ private:
+  const tilemap& src_;
+  std::int64_t x_, y_;
+  Range cols_, rows_;
+};
+
 }  // namespace
 
 std::shared_ptr<tilemap> tilemap::Create(std::int32_t w, std::int32_t h) {
@@ -71,21 +118,35 @@ std::shared_ptr<tilemap> tilemap::Create(std::int32_t w, std::int32_t h) {
 std::int32_t tilemap::CopyRect(tilemap& src, std::int32_t x, std::int32_t y, std::int32_t w,
                                std::int32_t h, tilemap& dst, std::int32_t dx, std::int32_t dy,
                                std::int32_t force) {
+  // Only the offsets whose destination cell is inside dst are walked.
+  const Range cols = Clip(dx, w, dst.tmapw), rows = Clip(dy, h, dst.tmaph);
+  if (cols.first >= cols.end || rows.first >= rows.end) return 0;
+  const LastRead read{src, x, y, w, h};
   if (&src == &dst && !Separate(x, y, w, h, dx, dy)) {
-    // Overlapping rectangles in one grid: take a snapshot first so that no
-    // cell is read after it has been written.
-    auto tmp = Create(w, h);
-    CopyRect(src, x, y, w, h, *tmp, 0, 0, force);
-    CopyRect(*tmp, 0, 0, w, h, dst, dx, dy, force);
+    // Overlapping rectangles in one grid go through a blank snapshot of the
+    // cells that will be written, so that no cell is read after it has been
+    // written; a 255 that the snapshot kept out arrives as its 0.
+    auto tmp = Create(static_cast<std::int32_t>(cols.end - cols.first),
+                      static_cast<std::int32_t>(rows.end - rows.first));
+    for (std::int64_t i = cols.first; i < cols.end; ++i) {
+      for (std::int64_t j = rows.first; j < rows.end; ++j) {
+        const Cell c = read.At(i, j);
+        Put(*tmp, i - cols.first, j - rows.first, c.glyph, c.fg, c.bg, force);
+      }
+    }
+    std::uint8_t glyph = 0, fg = 0, bg = 0;
+    for (std::int64_t i = cols.first; i < cols.end; ++i) {
+      for (std::int64_t j = rows.first; j < rows.end; ++j) {
+        Grab(*tmp, i - cols.first, j - rows.first, glyph, fg, bg);
+        Put(dst, dx + i, dy + j, glyph, fg, bg, force);
+      }
+    }
     return 0;
   }
-  // Read once outside the loop: a source cell outside src repeats the last
-  // values read.
-  std::uint8_t glyph = 0, fg = 0, bg = 0;
-  for (std::int64_t i = 0; i < w; ++i) {
-    for (std::int64_t j = 0; j < h; ++j) {
-      Grab(src, std::int64_t{x} + i, std::int64_t{y} + j, glyph, fg, bg);
-      Put(dst, std::int64_t{dx} + i, std::int64_t{dy} + j, glyph, fg, bg, force);
+  for (std::int64_t i = cols.first; i < cols.end; ++i) {
+    for (std::int64_t j = rows.first; j < rows.end; ++j) {
+      const Cell c = read.At(i, j);
+      Put(dst, dx + i, dy + j, c.glyph, c.fg, c.bg, force);
     }
   }
   return 0;

@@ -18,6 +18,26 @@ std::uint32_t Multiply(std::uint32_t pixel, std::uint32_t color) {
   return out;
 }
 
+// How far apart two coordinates are; up to 2^32 - 1.
+std::uint64_t Distance(std::int32_t from, std::int32_t to) {
+  return static_cast<std::uint64_t>(std::abs(std::int64_t{to} - from));
+}
+
+// The steps from `from` towards `to`, one pixel each, whose coordinate lies
+// in 0..limit - 1; first > last when there are none.
+struct Steps {
+  std::uint64_t first = 1;
+  std::uint64_t last = 0;
+};
+Steps Inside(std::int32_t from, std::int32_t to, int limit) {
+  const std::int64_t length = std::abs(std::int64_t{to} - from);
+  const std::int64_t lo = from < to ? -std::int64_t{from} : std::int64_t{from} - (limit - 1);
+  const std::int64_t hi = from < to ? std::int64_t{limit} - 1 - from : std::int64_t{from};
+  const std::int64_t first = std::max<std::int64_t>(lo, 0), last = std::min(hi, length);
+  if (first > last) return {};
+  return {static_cast<std::uint64_t>(first), static_cast<std::uint64_t>(last)};
+}
+
 }  // namespace
 
 void Canvas::Record::Reset(bool clear) {
@@ -188,28 +208,51 @@ void Canvas::Raster(const Command& c) {
       }
       break;
     }
-    case Kind::Line: {
-      int x = c.a, y = c.b;
-      const int dx = std::abs(c.c - x), step_x = x < c.c ? 1 : -1;
-      const int dy = -std::abs(c.d - y), step_y = y < c.d ? 1 : -1;
-      int err = dx + dy;
-      for (;;) {
-        if (x >= 0 && y >= 0 && x < width_ && y < height_) {
-          back_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + x] = c.color;
-        }
-        if (x == c.c && y == c.d) break;
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-          err += dy;
-          x += step_x;
-        }
-        if (e2 <= dx) {
-          err += dx;
-          y += step_y;
-        }
+    case Kind::Line: Line(c); break;
+  }
+}
+
+// The line is the one Bresenham's walk draws: the point k steps along the
+// longer axis lies round-half-up(k × shorter ÷ longer) steps along the
+// shorter one. Both coordinates only grow with k, so the steps whose pixel
+// is inside the window form one range, found by search before anything is
+// walked: a line costs what it shows, however long it is. Lengths reach
+// 2^32 - 1, so the arithmetic is unsigned 64-bit.
+void Canvas::Line(const Command& c) {
+  const std::uint64_t dx = Distance(c.a, c.c), dy = Distance(c.b, c.d);
+  const bool x_major = dx >= dy;
+  const std::uint64_t major = std::max(dx, dy), minor = std::min(dx, dy);
+  const auto across = [&](std::uint64_t k) {
+    if (major == 0) return std::uint64_t{0};
+    const std::uint64_t p = minor * k;  // below 2^64: both factors are below 2^32
+    const std::uint64_t r = p % major;
+    return p / major + (r >= major - r ? 1 : 0);
+  };
+  // The first step whose offset across is at least m (major + 1 if none).
+  const auto first_across = [&](std::uint64_t m) {
+    std::uint64_t lo = 0, hi = major + 1;
+    while (lo < hi) {
+      const std::uint64_t mid = lo + (hi - lo) / 2;
+      if (across(mid) >= m) {
+        hi = mid;
+      } else {
+        lo = mid + 1;
       }
-      break;
     }
+    return lo;
+  };
+  const Steps xs = Inside(c.a, c.c, width_), ys = Inside(c.b, c.d, height_);
+  if (xs.first > xs.last || ys.first > ys.last) return;
+  const Steps along = x_major ? xs : ys, side = x_major ? ys : xs;
+  const std::uint64_t first = std::max(along.first, first_across(side.first));
+  const std::uint64_t last = std::min(along.last, first_across(side.last + 1) - 1);
+  const std::int64_t step_x = c.a < c.c ? 1 : -1, step_y = c.b < c.d ? 1 : -1;
+  for (std::uint64_t k = first; k <= last; ++k) {
+    const auto u = static_cast<std::int64_t>(k), v = static_cast<std::int64_t>(across(k));
+    const std::int64_t x = c.a + step_x * (x_major ? u : v);
+    const std::int64_t y = c.b + step_y * (x_major ? v : u);
+    back_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+          static_cast<std::size_t>(x)] = c.color;
   }
 }
 

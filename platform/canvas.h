@@ -113,6 +113,7 @@ class Canvas {
   void Diverge();
   void Compose();  // brings back_ up to date with current_
   void Raster(const Command& command);
+  void Line(const Command& command);
   void Fill(int x0, int y0, int x1, int y1, std::uint32_t color);
   void FindChanges();
 

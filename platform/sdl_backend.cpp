@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/input_state.h"
 #include "platform/pacer.h"
 #include "platform/x11_keyboard.h"
+#include "platform/x11_presenter.h"
 
 namespace platform {
 namespace {
@@ -90,6 +92,11 @@ class SdlBackend : public Backend {
  public:
   SdlBackend() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // SDL's X11 video takes a DirectColor visual where the screen has one
+    // (a 30-bit screen does), whose colours hang on a colormap that a window
+    // manager may never install; the pixels are composed for TrueColor. SDL
+    // reads this from the environment only; a value the user set stays.
+    setenv("SDL_VIDEO_X11_NODIRECTCOLOR", "1", 0);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
       throw WindowError(std::string("No display available: ") + SDL_GetError());
     }
@@ -98,8 +105,10 @@ class SdlBackend : public Backend {
       SDL_Quit();
       throw WindowError("No display available: the game needs a desktop to open its window");
     }
+    if (std::strcmp(driver, "x11") == 0) end_on_lost_server_ = std::make_unique<EndOnLostServer>();
   }
   ~SdlBackend() override {
+    presenter_.reset();
     window_.reset();
     SDL_Quit();
   }
@@ -107,6 +116,7 @@ class SdlBackend : public Backend {
   SdlBackend& operator=(const SdlBackend&) = delete;
 
   void OpenWindow(int width, int height, const std::string& title) override {
+    presenter_.reset();
     window_.reset();
     // The canvas composes every pixel itself and SDL hands the changed ones to
     // the X server as they are (shared memory where it can). Without this SDL
@@ -131,7 +141,10 @@ class SdlBackend : public Backend {
         SDL_SetWindowPosition(window_.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
       }
     }
-    if (!SDL_GetWindowSurface(window_.get())) {
+    // On X11 the pixels are put into the window by us; elsewhere, or on a
+    // visual we cannot draw in, through SDL's window surface.
+    presenter_ = X11Presenter::Attach(window_.get(), width, height);
+    if (!presenter_ && !SDL_GetWindowSurface(window_.get())) {
       window_.reset();
       throw WindowError(std::string("Cannot draw in the window: ") + SDL_GetError());
     }
@@ -148,6 +161,9 @@ class SdlBackend : public Backend {
   void Flip() override {
     const bool shown = window_ && (SDL_GetWindowFlags(window_.get()) &
                                    (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+    // A size the last events brought is followed before presenting, so that
+    // a frame is never put at the old size's place.
+    if (window_) FollowWindowSize();
     const auto& changed = Screen().Present(shown);
     const int wait = pacer_.Advance(Millisecs());
     if (wait > 0) SDL_Delay(static_cast<Uint32>(wait));
@@ -234,6 +250,11 @@ class SdlBackend : public Backend {
   // paints the border black. A surface that cannot take them (lost with a
   // resize) is fetched again and given the whole frame next time.
   void Show(const std::vector<Rect>& changed) {
+    if (presenter_) {
+      presenter_->Show(Screen().Pixels(), changed, Shown());
+      return;
+    }
+    // A surface lost with a resize is made again at the window's size.
     SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
     const View& view = Shown();
     if (!surface || surface->w < view.window_width || surface->h < view.window_height) {
@@ -342,7 +363,9 @@ class SdlBackend : public Backend {
     }
   }
 
+  std::unique_ptr<EndOnLostServer> end_on_lost_server_;
   WindowPtr window_;
+  std::unique_ptr<X11Presenter> presenter_;  // null where SDL's window surface presents
   std::vector<SDL_Rect> rects_;
   std::vector<std::uint32_t> staging_;  // the scaled picture, for surfaces of other formats
   int last_pump_ = 0;

@@ -35,6 +35,19 @@ int KeyCodeOf(KeySym sym) {
   }
 }
 
+// The key's symbol at its first shift level in the keyboard group that is
+// active, so that a key's code follows the layout the player switched to, as
+// its typed characters do (XLookupKeysym would take the first group).
+KeySym BaseSymbol(Display* d, const XKeyEvent& key) {
+  KeySym sym = NoSymbol;
+  unsigned int consumed = 0;
+  const unsigned int group_only = XkbBuildCoreState(0, XkbGroupForCoreState(key.state));
+  if (!XkbLookupKeySym(d, static_cast<KeyCode>(key.keycode), group_only, &consumed, &sym)) {
+    return NoSymbol;
+  }
+  return sym;
+}
+
 }  // namespace
 
 struct X11Keyboard::Connection {
@@ -80,7 +93,7 @@ void X11Keyboard::Drain(InputState& input) {
     switch (e.type) {
       case KeyPress: {
         const bool repeat = std::exchange(down_[e.xkey.keycode & 0xFF], true);
-        const int code = KeyCodeOf(XLookupKeysym(&e.xkey, 0));
+        const int code = KeyCodeOf(BaseSymbol(d, e.xkey));
         if (code != 0 && !repeat) input.Hit(code);
         if (code == key::Enter && !repeat && (e.xkey.state & Mod1Mask) != 0) {
           input.Hit(key::AltEnter);

@@ -6,10 +6,13 @@ set -euo pipefail
 packages=(
   g++ make cmake pkg-config
   libsdl2-dev libpng-dev zlib1g-dev
-  # The keyboard is read on an X connection of its own.
-  libx11-dev
+  # The keyboard is read on an X connection of its own; the window's pixels
+  # are put with Xlib, through MIT-SHM (libXext) where it is proven to work.
+  libx11-dev libxext-dev
   libgtest-dev
   xvfb xauth xdotool x11-utils x11-apps imagemagick python3-xlib
+  # A second keyboard layout for the real-window tests.
+  x11-xkb-utils
   # SDL draws its X11 message box with the core fonts.
   xfonts-base
   console-setup-linux
@@ -18,9 +21,10 @@ if [ "${1:-}" = "--test" ]; then
   packages+=(clang libclang-rt-14-dev valgrind libbenchmark-dev strace)
   # The formatting check and the static analysis.
   packages+=(clang-format clang-tidy)
-  # The Debian package (CPack's shlibdeps needs dpkg-shlibdeps and file) and
-  # the validators of the menu entry and the AppStream metadata.
-  packages+=(dpkg-dev file desktop-file-utils appstream)
+  # The Debian package (CPack's shlibdeps needs dpkg-shlibdeps and file), the
+  # validators of the menu entry and the AppStream metadata, lintian, and man
+  # to render the manual page.
+  packages+=(dpkg-dev file desktop-file-utils appstream lintian man-db)
 fi
 
 missing=()

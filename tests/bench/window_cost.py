@@ -96,7 +96,7 @@ def first_frame_ms(command, disp, out):
 
 
 def one_run(command, seconds, screen, fill):
-    xvfb = start_xvfb(screen + "x24")
+    xvfb = start_xvfb(screen)
     name = os.environ["DISPLAY"]
     os.environ["DISPLAY"] = name
     disp = xdisplay.Display(name)

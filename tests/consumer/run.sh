@@ -20,7 +20,8 @@ cmake --install "$build" --component devel --prefix "$work/staged" >/dev/null
 mv "$work/staged" "$work/prefix"
 prefix=$work/prefix
 
-# Exactly the library, its public headers and the two package descriptions.
+# Exactly the library, its public headers, the two package descriptions and
+# the licence.
 archive=$(cd "$prefix" && find . -name libglyphconsole.a)
 [ -n "$archive" ] || fail "no libglyphconsole.a under the prefix"
 libdir=$(dirname "${archive#./}")
@@ -31,6 +32,7 @@ $libdir/cmake/glyphconsole/glyphconsoleConfigVersion.cmake
 $libdir/cmake/glyphconsole/glyphconsoleTargets.cmake
 $libdir/cmake/glyphconsole/glyphconsoleTargets-release.cmake
 $libdir/pkgconfig/glyphconsole.pc
+share/doc/glyphconsole/LICENSE
 include/glyphconsole/glyphconsole.h
 include/glyphconsole/console/tilemap.h
 include/glyphconsole/display/mouse.h
@@ -60,7 +62,7 @@ if [ "$installed" != "$expected" ]; then
   diff <(echo "$expected") <(echo "$installed") >&2 || true
   fail "the devel component's files (< expected, > installed)"
 fi
-echo "ok: the devel component installs the library, its public headers and package files"
+echo "ok: the devel component installs the library, its public headers, package files and licence"
 if grep -q -e '-Wall' -e '-Wextra' -e '-Wpedantic' "$prefix/$libdir/cmake/glyphconsole/"*.cmake; then
   fail "the exported target hands the project's warning flags on"
 fi

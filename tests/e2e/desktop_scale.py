@@ -74,11 +74,11 @@ def main():
     args = parser.parse_args()
     game = os.path.abspath(args.game)
     cases = [
-        ("2560x1600x24", 192, 2),  # twice the size
-        ("1280x1024x24", 192, 1),  # 1152 pixels do not fit: 1x
-        ("2560x1600x24", 288, 2),  # three times do not fit: the largest that does
-        ("2560x1600x24", 144, 1),  # 1.5 rounds down
-        ("2560x1600x24", None, 1),  # no factor announced
+        ("2560x1600", 192, 2),  # twice the size
+        ("1280x1024", 192, 1),  # 1152 pixels do not fit: 1x
+        ("2560x1600", 288, 2),  # three times do not fit: the largest that does
+        ("2560x1600", 144, 1),  # 1.5 rounds down
+        ("2560x1600", None, 1),  # no factor announced
     ]
     try:
         for screen, dpi, scale in cases:

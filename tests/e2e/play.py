@@ -39,9 +39,9 @@ def check(condition, what):
 XVFB = None
 
 
-def start_xvfb(screen="1280x1024x24"):
+def start_xvfb(screen="1280x1024", depth=24):
     """An Xvfb server on a display it picks itself, with one screen of the
-    given size and depth.
+    given size ("WIDTHxHEIGHT") and `depth` bits deep.
 
     With -displayfd the server takes a free display number and writes it to
     the pipe once it accepts connections, so two starters can't share one.
@@ -49,7 +49,7 @@ def start_xvfb(screen="1280x1024x24"):
     that connects while it resets is refused, and the tests start many."""
     global XVFB
     read_end, write_end = os.pipe()
-    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-noreset", "-screen", "0", screen,
+    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-noreset", "-screen", "0", f"{screen}x{depth}",
                              "-nolisten", "tcp"], pass_fds=(write_end,),
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)

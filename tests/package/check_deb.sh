@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the game's Debian package from a configured and built tree and checks
-# it as a player would meet it: the validators on its menu entry and AppStream
-# metadata, its contents, its version, its dependencies, and the program
-# unpacked from it started from another directory, showing the same first
-# frame as the build tree's headless rendering. Starts an Xvfb server when
-# there is no DISPLAY.
+# it as a player and a distribution would meet it: lintian, the validators on
+# its menu entry and AppStream metadata, its contents, its version, its
+# dependencies, its copyright file and manual page, and the program unpacked
+# from it started from another directory, showing the same first frame as the
+# build tree's headless rendering. Starts an Xvfb server when there is no
+# DISPLAY.
 #
 #   tests/package/check_deb.sh BUILD_DIR
 set -euo pipefail
@@ -57,8 +58,8 @@ done
 ok "Depends computed from the program: $depends"
 
 # Contents: exactly the program, its command, its data as in the source tree,
-# the menu entry, the metadata, the icons, the copyright file and the
-# changelog, all root's.
+# the manual page, the menu entry, the metadata, the icons, the copyright
+# file, the changelog and the lintian overrides, all root's.
 dpkg-deb -c "$deb" >"$scratch/contents"
 awk '$2 != "root/root" { print; bad = 1 } END { exit bad }' "$scratch/contents" ||
   fail "files in the package not owned by root/root"
@@ -72,6 +73,8 @@ awk '$1 !~ /^d/ { print $6 }' "$scratch/contents" | sort >"$scratch/files"
   (cd "$source_dir/packaging/icons" && find . -type f | sed 's|^\.|./usr/share/icons|')
   echo ./usr/share/doc/vornect/copyright
   echo ./usr/share/doc/vornect/changelog.gz
+  echo ./usr/share/man/man6/vornect.6.gz
+  echo ./usr/share/lintian/overrides/vornect
 } | sort >"$scratch/expected"
 diff "$scratch/expected" "$scratch/files" >&2 ||
   fail "the package's files (right) differ from the expected ones (left)"
@@ -87,6 +90,48 @@ if ! grep -q 'Uni2-VGA8' "$copyright" || ! grep -q 'public domain' "$copyright";
   fail "the copyright file does not name the font's public-domain origin"
 fi
 ok "the copyright file names the font's public-domain origin"
+head -n 1 "$copyright" |
+  grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in Debian's machine-readable format"
+# The MIT paragraph's text, unfolded, is the LICENSE's below its copyright line.
+awk 'BEGIN { RS = "" } /^License: MIT\n/ { sub(/^[^\n]*\n/, ""); print }' "$copyright" |
+  sed 's/^ //; s/^\.$//' | tr -s '[:space:]' ' ' >"$scratch/copyright_mit"
+sed -n '/^Permission/,$p' "$source_dir/LICENSE" | tr -s '[:space:]' ' ' >"$scratch/license_mit"
+if [ ! -s "$scratch/license_mit" ] || ! cmp -s "$scratch/license_mit" "$scratch/copyright_mit"; then
+  fail "the copyright file's MIT licence text differs from LICENSE"
+fi
+ok "the copyright file is machine-readable and holds the MIT licence of LICENSE"
+
+# The findings a distribution looks at (errors, warnings and infos) are each
+# mended or overridden in the package, and each override gives its reason on
+# the comment line above it. Pedantic and experimental findings are shown
+# without failing.
+overrides="$root/usr/share/lintian/overrides/vornect"
+awk '/^#/ { reason = 1; next }
+     /^[[:space:]]*$/ { reason = 0; next }
+     { if (!reason) { print; bad = 1 } reason = 0 }
+     END { exit bad }' "$overrides" >&2 ||
+  fail "lintian overrides without a reason on the comment line above them"
+status=0
+lintian --fail-on error,warning,info --display-info --pedantic --display-experimental \
+  --tag-display-limit 0 "$deb" >"$scratch/lintian" 2>&1 || status=$?
+grep -v 'running with root privileges' "$scratch/lintian" >&2 || true
+[ "$status" -eq 0 ] ||
+  fail "lintian's findings above are neither mended nor overridden with a reason"
+ok "lintian finds nothing that is not mended or overridden with a reason"
+
+# The manual page renders without a warning and tells what a player needs.
+manpage="$root/usr/share/man/man6/vornect.6.gz"
+MANWIDTH=80 man --warnings -l "$manpage" >"$scratch/manpage" 2>"$scratch/manpage.err" ||
+  fail "man -l cannot render the manual page"
+if [ -s "$scratch/manpage.err" ]; then
+  cat "$scratch/manpage.err" >&2
+  fail "man -l warns about the manual page"
+fi
+for section in NAME SYNOPSIS DESCRIPTION KEYS FILES 'EXIT STATUS'; do
+  grep -qx "$section" "$scratch/manpage" || fail "the manual page has no $section section"
+done
+ok "man -l renders vornect(6) without a warning"
 
 desktop="$root/usr/share/applications/vornect.desktop"
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects vornect.desktop"

@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "platform/sdl_backend.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -54,7 +55,7 @@ class SdlInput : public testing::Test {
   }
 
   // Each event 5 ms after the one before, as distinct presses are.
-  void SendKey(int type, KeyCode code) {
+  void SendKey(int type, KeyCode code, unsigned int state = 0) {
     XEvent e{};
     e.xkey.type = type;
     e.xkey.time = time_ += 5;
@@ -62,6 +63,7 @@ class SdlInput : public testing::Test {
     e.xkey.window = window_;
     e.xkey.root = DefaultRootWindow(x_.get());
     e.xkey.keycode = code;
+    e.xkey.state = state;
     e.xkey.same_screen = True;
     XSendEvent(x_.get(), window_, False, type == KeyPress ? KeyPressMask : KeyReleaseMask, &e);
   }
@@ -136,6 +138,32 @@ TEST_F(SdlInput, AFloodOfKeysIsHandledWholeAndTheClickAfterItToo) {
   int typed = 0;
   while (screen.NextChar() == 'x') ++typed;
   EXPECT_EQ(typed, kKeys);
+}
+
+// With the layouts us,ru the key that types r in the first group types к
+// in the second: while the second is active (the group the server reports
+// in the event's state), the key is not R, as the characters it types are
+// not r.
+TEST_F(SdlInput, KeyCodesFollowTheActiveKeyboardGroup) {
+  const KeyCode r = XKeysymToKeycode(x_.get(), XK_r);
+  if (XkbKeycodeToKeysym(x_.get(), r, 1, 0) != XK_Cyrillic_ka) {
+    GTEST_SKIP() << "needs the layouts us,ru (setxkbmap -layout us,ru)";
+  }
+  const unsigned int second_group = XkbBuildCoreState(0, 1);
+  for (unsigned int state : {0u, second_group, 0u}) {
+    SendKey(KeyPress, r, state);
+    SendKey(KeyRelease, r, state);
+  }
+  XSync(x_.get(), False);
+  auto& screen = platform::Get();
+  int hits = 0;
+  FramesUntil(
+      [&] {
+        hits += screen.KeyHits('R');
+        return false;
+      },
+      10);
+  EXPECT_EQ(hits, 2);
 }
 
 // Let go, then moved on before the next frame: the release keeps its place.

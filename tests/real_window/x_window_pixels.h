@@ -16,8 +16,14 @@ class XWindowPixels {
   XWindowPixels& operator=(const XWindowPixels&) = delete;
 
   // The top-left width × height pixels of the window as the server holds
-  // them, 0xRRGGBB row by row; empty when there is no such window.
+  // them, 0xRRGGBB row by row (channels of other widths than 8 bits scaled
+  // to 8); empty when there is no such window.
   std::vector<std::uint32_t> Read(int width, int height);
+  // Resizes the window as a window manager would; false when there is none.
+  bool Resize(int width, int height);
+  // Paints the screen's background in 0xRRGGBB, so that pixels no window
+  // paints show it.
+  void PaintBackground(std::uint32_t rgb);
 
  private:
   struct Connection;

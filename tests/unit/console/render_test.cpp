@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,29 @@ TEST_F(RenderTest, RegionIsClampedIntoTheGrid) {
       }
     }
   }
+}
+
+TEST_F(RenderTest, GridFarOutsideTheWindowDrawsNothing) {
+  // Pixel origins of 2^32 and beyond, which 32 bits would wrap onto the window.
+  struct Case {
+    int x, y;
+  };
+  const Case cases[] = {{1 << 29, 0},         {-(1 << 29), 0}, {0, 1 << 29},       {0, -(1 << 29)},
+                        {(1 << 29) + 2, 1},   {INT_MAX, 0},    {INT_MIN, INT_MIN}, {3, 1 << 30},
+                        {-(1 << 29) + 1, -1}, {5, -6}};
+  auto m = tilemap::Create(4, 4);
+  m->Fill(1, 3, 4, 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    gfx.Clear();
+    m->Draw(c.x, c.y, 0, 0, -1, -1);
+    EXPECT_EQ(gfx.Framebuffer(), std::vector<std::uint32_t>(gfx.Framebuffer().size(), 0));
+  }
+  // Partly inside, the visible cells are drawn.
+  gfx.Clear();
+  m->Draw(-3, 35, 0, 0, -1, -1);
+  EXPECT_EQ(Top(0, 35), PaletteRgb(3));
+  EXPECT_EQ(Top(1, 35), 0u);
 }
 
 TEST_F(RenderTest, KeptAndTransparentColoursLetEarlierDrawingShow) {

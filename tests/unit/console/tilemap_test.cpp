@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -315,6 +317,90 @@ TEST(TilemapCopyRect, SameGridWithoutAGapTurnsKeptPlanesToZero) {
     EXPECT_EQ(At(*m, c.dx, 0), c.expect);
     EXPECT_EQ(At(*m, 4, 0), (Cell{5, 6, 7}));
   }
+}
+
+// A copy as the grid's rules describe it, walked cell by cell: the result
+// clipped copies must keep.
+void WalkedCopy(tilemap& src, int x, int y, int w, int h, tilemap& dst, int dx, int dy, int force) {
+  const std::int64_t gap_x = std::int64_t{dx} - x, gap_y = std::int64_t{dy} - y;
+  const bool separate = gap_x > w || -gap_x > w || gap_y > h || -gap_y > h;
+  if (&src == &dst && !separate) {
+    auto tmp = tilemap::Create(w, h);
+    WalkedCopy(src, x, y, w, h, *tmp, 0, 0, force);
+    WalkedCopy(*tmp, 0, 0, w, h, dst, dx, dy, force);
+    return;
+  }
+  std::uint8_t g = 0, f = 0, b = 0;
+  for (int i = 0; i < w; ++i) {
+    for (int j = 0; j < h; ++j) {
+      src.GrabTile(x + i, y + j, g, f, b);
+      dst.SetTile(dx + i, dy + j, g, f, b, force);
+    }
+  }
+}
+
+// 5 × 4 cells, each different, two of them holding 255s.
+std::shared_ptr<tilemap> Numbered() {
+  auto m = tilemap::Create(5, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 5; ++x) m->SetTile(x, y, 10 * y + x, 100 + x, 200 + y, 0);
+  m->SetTile(1, 1, 255, 255, 7, 1);
+  m->SetTile(3, 2, 8, 255, 255, 1);
+  return m;
+}
+
+TEST(TilemapCopyRect, ClippedCopiesMatchTheCellByCellWalk) {
+  // Rectangles inside, across and beyond both grids, between two grids and
+  // within one, with and without force.
+  const int origins[] = {-3, 0, 2, 4}, sizes[] = {0, 1, 3, 7}, places[] = {-4, -1, 0, 2, 5};
+  for (int force : {0, 1})
+    for (bool same : {false, true})
+      for (int x : origins)
+        for (int y : origins)
+          for (int w : sizes)
+            for (int h : sizes)
+              for (int dx : places)
+                for (int dy : places) {
+                  auto src = Numbered();
+                  auto dst = same ? src : Filled(6, 5, 1, 2, 3);
+                  auto expect_src = src->Copy();
+                  auto expect_dst = same ? expect_src : dst->Copy();
+                  WalkedCopy(*expect_src, x, y, w, h, *expect_dst, dx, dy, force);
+                  tilemap::CopyRect(*src, x, y, w, h, *dst, dx, dy, force);
+                  ASSERT_EQ(dst->tmap, expect_dst->tmap)
+                      << x << "," << y << " " << w << "x" << h << " to " << dx << "," << dy
+                      << (same ? " in one grid" : "") << " force " << force;
+                }
+}
+
+TEST(TilemapCopyRect, HugeRectanglesCostOnlyTheCellsTheyReach) {
+  // Walked cell by cell these take seconds or never end.
+  for (bool same : {false, true}) {
+    SCOPED_TRACE(same ? "in one grid" : "between grids");
+    // The whole plane from (0, 0): the cells beyond the source's repeat its
+    // last column's last cell, as a copy of exactly the source's size does.
+    auto src = Numbered();
+    auto dst = same ? src : Filled(6, 5, 1, 2, 3);
+    auto expect_src = Numbered();
+    auto expect_dst = same ? expect_src : Filled(6, 5, 1, 2, 3);
+    tilemap::CopyRect(*src, 0, 0, INT_MAX, INT_MAX, *dst, 1, 1, 0);
+    WalkedCopy(*expect_src, 0, 0, 5, 4, *expect_dst, 1, 1, 0);
+    EXPECT_EQ(dst->tmap, expect_dst->tmap);
+  }
+  // 30000 × 30000 cells whose last ones land on the destination: all of
+  // them read past the source, so they hold its last cell (4, 3).
+  auto src = Numbered();
+  auto dst = Filled(6, 5, 1, 2, 3);
+  tilemap::CopyRect(*src, 0, 0, 30000, 30000, *dst, -29995, -29996, 0);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 6; ++x)
+      EXPECT_EQ(At(*dst, x, y), (x < 5 && y < 4 ? Cell{34, 104, 203} : Cell{1, 2, 3})) << x << y;
+  // A source rectangle that never reaches the source writes the three
+  // values' start, 0; one that never reaches the destination writes nothing.
+  tilemap::CopyRect(*src, INT_MIN, INT_MIN, INT_MAX, INT_MAX, *dst, 0, 0, 0);
+  EXPECT_EQ(dst->tmap, std::vector<std::uint8_t>(6 * 5 * 3, 0));
+  tilemap::CopyRect(*src, 0, 0, INT_MAX, INT_MAX, *dst, INT_MIN, INT_MIN, 1);
+  EXPECT_EQ(dst->tmap, std::vector<std::uint8_t>(6 * 5 * 3, 0));
 }
 
 TEST(TilemapInsertMapImage, PastesWholeSource) {
