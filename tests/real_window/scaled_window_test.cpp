@@ -136,9 +136,8 @@ class ScaledWindow : public testing::Test {
       for (int x = 0; x < w; ++x) {
         const int cx = x - left, cy = y - top;
         const bool in = cx >= 0 && cy >= 0 && cx < cw * scale && cy < ch * scale;
-        const std::uint32_t want =
-            in ? console[static_cast<std::size_t>(cy / scale * cw + cx / scale)] : 0;
-        if (real[static_cast<std::size_t>(y * w + x)] != want && differing++ == 0) {
+        const std::uint32_t want = in ? console[cy / scale * cw + cx / scale] : 0;
+        if (real[y * w + x] != want && differing++ == 0) {
           first_x = x;
           first_y = y;
         }

@@ -43,7 +43,7 @@ std::vector<std::uint32_t> Expected(const std::vector<std::uint32_t>& console, i
     for (int x = 0; x < width; ++x) {
       const int cx = x - left, cy = y - top;
       const bool in = cx >= 0 && cy >= 0 && cx < kWidth && cy < kHeight;
-      out.push_back(in ? console[static_cast<std::size_t>(cy * kWidth + cx)] : 0u);
+      out.push_back(in ? console[cy * kWidth + cx] : 0u);
     }
   }
   return out;

@@ -37,7 +37,7 @@ std::vector<std::uint32_t> Picture(int window_w, int window_h, int scale, int le
     for (int x = 0; x < kWidth * scale; ++x) {
       const int wx = left + x, wy = top + y;
       if (wx < 0 || wy < 0 || wx >= window_w || wy >= window_h) continue;
-      out[static_cast<std::size_t>(wy * window_w + wx)] = ColorAt(x / scale, y / scale);
+      out[wy * window_w + wx] = ColorAt(x / scale, y / scale);
     }
   }
   return out;
@@ -89,7 +89,7 @@ TEST_F(HeadlessWindow, ChangesAfterAResizeArePresentedAloneAndScaled) {
   EXPECT_EQ(backend.Presented(), (std::vector<Rect>{{3, 2, 2, 1}}));
   auto expected = Picture(40, 20, 2, 8, 2);
   for (int y = 6; y < 8; ++y) {
-    for (int x = 14; x < 18; ++x) expected[static_cast<std::size_t>(y * 40 + x)] = 0xFFFFFF;
+    for (int x = 14; x < 18; ++x) expected[y * 40 + x] = 0xFFFFFF;
   }
   EXPECT_EQ(backend.WindowPixels(), expected);
   // Hidden, the window costs nothing; shown again, it is presented whole.

@@ -88,7 +88,7 @@ std::vector<std::uint32_t> Expected(const View& v, const std::vector<std::uint32
     for (int x = 0; x < v.window_width; ++x) {
       const ConsolePoint p = ToConsole(v, x, y);
       const bool in = p.x >= 0 && p.y >= 0 && p.x < v.console_width && p.y < v.console_height;
-      out.push_back(in ? console[static_cast<std::size_t>(p.y * v.console_width + p.x)] : 0);
+      out.push_back(in ? console[p.y * v.console_width + p.x] : 0);
     }
   }
   return out;
@@ -121,7 +121,7 @@ TEST(ScaleInto, ChangedRectangleWritesOnlyItsWindowPixels) {
     for (int y = 0; y < wh; ++y) {
       for (int x = 0; x < ww; ++x) {
         const bool inside = x >= out.x && x < out.x + out.w && y >= out.y && y < out.y + out.h;
-        const std::size_t i = static_cast<std::size_t>(y * ww + x);
+        const std::size_t i = y * ww + x;
         EXPECT_EQ(window[i], inside ? expected[i] : 0xABCDEFu) << x << ", " << y;
       }
     }
@@ -143,7 +143,7 @@ TEST(BorderOf, CoversExactlyTheWindowOutsideThePicture) {
     all.push_back(picture);
     for (const Rect& r : all) {
       for (int y = r.y; y < r.y + r.h; ++y) {
-        for (int x = r.x; x < r.x + r.w; ++x) ++covered[static_cast<std::size_t>(y * ww + x)];
+        for (int x = r.x; x < r.x + r.w; ++x) ++covered[y * ww + x];
       }
     }
     EXPECT_EQ(covered, std::vector<int>(covered.size(), 1));
