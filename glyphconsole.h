@@ -4,12 +4,14 @@
 // the whole public interface.
 #pragma once
 
+#include "console/colors.h"
 #include "console/tilemap.h"
 #include "display/mouse.h"
 #include "display/settings.h"
 #include "display/strings.h"
 #include "display/tileset.h"
 #include "display/tokenizer.h"
+#include "display/unicode.h"
 #include "platform/canvas.h"
 #include "platform/files.h"
 #include "platform/headless_backend.h"

@@ -21,11 +21,19 @@ install(FILES glyphconsole.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/glyphconsol
 # The licence travels with the library.
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/glyphconsole COMPONENT devel)
 
+# The default glyph sheets and palette as files, for programs that edit or
+# copy them (the library carries them built in as well); the CMake package
+# names the directory glyphconsole_DATA_DIR and the pkg-config file pkgdatadir.
+set(GLYPHCONSOLE_DATA_DIR "${CMAKE_INSTALL_DATADIR}/glyphconsole")
+list(TRANSFORM glyphconsole_default_assets PREPEND ${glyphconsole_asset_dir}/
+     OUTPUT_VARIABLE glyphconsole_asset_files)
+install(FILES ${glyphconsole_asset_files} DESTINATION ${GLYPHCONSOLE_DATA_DIR} COMPONENT devel)
+
 install(EXPORT glyphconsoleTargets NAMESPACE glyphconsole::
         DESTINATION ${GLYPHCONSOLE_CMAKE_DIR} COMPONENT devel)
 configure_package_config_file(cmake/glyphconsoleConfig.cmake.in
   ${CMAKE_CURRENT_BINARY_DIR}/glyphconsoleConfig.cmake
-  INSTALL_DESTINATION ${GLYPHCONSOLE_CMAKE_DIR})
+  INSTALL_DESTINATION ${GLYPHCONSOLE_CMAKE_DIR} PATH_VARS GLYPHCONSOLE_DATA_DIR)
 write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/glyphconsoleConfigVersion.cmake
   VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/glyphconsoleConfig.cmake

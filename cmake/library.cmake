@@ -15,7 +15,27 @@ include(GNUInstallDirs)
 file(GLOB glyphconsole_sources CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_SOURCE_DIR}/console/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/display/*.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/widgets/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/platform/*.cpp)
-add_library(glyphconsole STATIC ${glyphconsole_sources})
+# The default glyph sheets and palette, embedded in the library as bytes: a
+# static library cannot know where it was installed once linked into a
+# program, and an installed tree may move, so the defaults go with the code
+# (the devel component also installs them as files, for editing or copying).
+set(glyphconsole_asset_dir ${CMAKE_CURRENT_SOURCE_DIR}/data/image)
+set(glyphconsole_default_assets curses_fg.png curses_bg.png pallet.png)
+# Sets `variable` to the bytes of data/image/<file> as a C array's list.
+function(glyphconsole_embed variable file)
+  set(path ${glyphconsole_asset_dir}/${file})
+  file(READ ${path} hex HEX)
+  string(REGEX REPLACE "(..)" "0x\\1," bytes "${hex}")
+  set(${variable} "${bytes}" PARENT_SCOPE)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${path})
+endfunction()
+glyphconsole_embed(glyphconsole_fg_bytes curses_fg.png)
+glyphconsole_embed(glyphconsole_bg_bytes curses_bg.png)
+glyphconsole_embed(glyphconsole_palette_bytes pallet.png)
+configure_file(cmake/default_assets.cpp.in ${CMAKE_CURRENT_BINARY_DIR}/glyphconsole_default_assets.cpp
+               @ONLY)
+add_library(glyphconsole STATIC ${glyphconsole_sources}
+            ${CMAKE_CURRENT_BINARY_DIR}/glyphconsole_default_assets.cpp)
 add_library(glyphconsole::glyphconsole ALIAS glyphconsole)
 set_target_properties(glyphconsole PROPERTIES EXPORT_NAME glyphconsole)
 # The headers use C++20; consumers need it too.
@@ -41,8 +61,9 @@ target_link_libraries(glyphconsole PRIVATE SDL2::SDL2 PNG::PNG X11::X11 X11::Xex
 # What a consumer may include; the other headers (platform/input_state.h,
 # platform/pacer.h) are the library's own and are not installed.
 set(glyphconsole_public_headers
-  console/tilemap.h
+  console/colors.h console/tilemap.h
   display/mouse.h display/settings.h display/strings.h display/tileset.h display/tokenizer.h
+  display/unicode.h
   widgets/dialogs.h widgets/gadget.h
   platform/canvas.h platform/files.h platform/headless_backend.h platform/pixelmap.h
   platform/platform.h platform/random.h platform/sdl_backend.h platform/sheet.h platform/view.h)

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "display/strings.h"
+#include "display/unicode.h"
 
 namespace console {
 namespace {
@@ -262,16 +263,22 @@ std::int32_t tilemap::SetColors(std::int32_t x, std::int32_t y, std::int32_t w, 
   return 0;
 }
 
-std::int32_t tilemap::InsertString(std::int32_t x, std::int32_t y, const text& s, std::uint8_t fg,
-                                   std::uint8_t bg, std::int32_t colorcodes, std::int32_t force,
-                                   std::int32_t linebreaks) {
+namespace {
+
+// The text functions' loop over any source of characters: next(ch) gives
+// the next one and returns false at the end.
+template <typename Next>
+void WriteText(tilemap& m, std::int32_t x, std::int32_t y, Next next, std::uint8_t fg,
+               std::uint8_t bg, std::int32_t colorcodes, std::int32_t force,
+               std::int32_t linebreaks) {
   std::int64_t col = x;
   std::int64_t row = y;
   std::uint8_t f = fg;
   bool in_code = false;
   // Digits are kept until a glyph is written, so "@1@@2@" reads as 12.
   text digits;
-  for (const char16_t ch : s) {
+  char16_t ch = 0;
+  while (next(ch)) {
     if (ch == u'@' && colorcodes != 0) {
       in_code = !in_code;
       if (in_code) f = fg;
@@ -283,10 +290,38 @@ std::int32_t tilemap::InsertString(std::int32_t x, std::int32_t y, const text& s
       f = static_cast<std::uint8_t>(display::TextToInt(digits));
     } else {
       digits.clear();
-      if (!Put(*this, col, row, static_cast<std::uint8_t>(ch & 0xFF), f, bg, force)) return 0;
+      if (!Put(m, col, row, static_cast<std::uint8_t>(ch & 0xFF), f, bg, force)) return;
       ++col;
     }
   }
+}
+
+}  // namespace
+
+std::int32_t tilemap::InsertString(std::int32_t x, std::int32_t y, const text& s, std::uint8_t fg,
+                                   std::uint8_t bg, std::int32_t colorcodes, std::int32_t force,
+                                   std::int32_t linebreaks) {
+  auto it = s.begin();
+  const auto next = [&it, &s](char16_t& ch) {
+    if (it == s.end()) return false;
+    ch = *it++;
+    return true;
+  };
+  WriteText(*this, x, y, next, fg, bg, colorcodes, force, linebreaks);
+  return 0;
+}
+
+std::int32_t tilemap::InsertString(std::int32_t x, std::int32_t y, std::string_view utf8,
+                                   std::uint8_t fg, std::uint8_t bg, std::int32_t colorcodes,
+                                   std::int32_t force, std::int32_t linebreaks) {
+  // Decoded as it is written, so a text drawn every frame costs no copy.
+  display::Utf8Reader in(utf8);
+  const auto next = [&in](char16_t& ch) {
+    if (in.AtEnd()) return false;
+    ch = display::GlyphOf(in.Next());
+    return true;
+  };
+  WriteText(*this, x, y, next, fg, bg, colorcodes, force, linebreaks);
   return 0;
 }
 

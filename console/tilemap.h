@@ -8,6 +8,7 @@
 #include <list>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "../display/strings.h"
@@ -156,6 +157,12 @@ class tilemap {
   // rows (character 255 ends a row). Returns the gadget.
   std::shared_ptr<widgets::gadget> DrawLabel(const text& title, std::int32_t x, std::int32_t y,
                                              std::int32_t w, std::int32_t h);
+  // DrawWindow and DrawLabel with a UTF-8 title, drawn as InsertString's
+  // UTF-8 form draws it ("\n" ends a label's row).
+  std::shared_ptr<widgets::gadget> DrawWindow(std::string_view title, std::int32_t x,
+                                              std::int32_t y, std::int32_t w, std::int32_t h);
+  std::shared_ptr<widgets::gadget> DrawLabel(std::string_view title, std::int32_t x, std::int32_t y,
+                                             std::int32_t w, std::int32_t h);
   // Adds a particle at cell position (x, y) moving by (xv, yv) cells per
   // drawing, blinking with period blinkrate drawings (0: steady), living
   // life drawings (0 or below: for ever), stamping glyph chr in colour on
@@ -194,6 +201,14 @@ class tilemap {
   // NoLineBreaks. Never wraps: the first character outside the grid ends
   // the text. Returns 0.
   std::int32_t InsertString(std::int32_t x, std::int32_t y, const text& s, std::uint8_t fg,
+                            std::uint8_t bg, std::int32_t colorcodes, std::int32_t force,
+                            std::int32_t linebreaks);
+  // InsertString of UTF-8 text: each character is drawn as its glyph in the
+  // table of display::GlyphOf (code page 437's order; "é" is glyph 130, "╔"
+  // 201, a character the table lacks or bytes that are not UTF-8 the
+  // replacement glyph "?"), and "\n" is the line break. The other parameters
+  // are as above. Returns 0.
+  std::int32_t InsertString(std::int32_t x, std::int32_t y, std::string_view utf8, std::uint8_t fg,
                             std::uint8_t bg, std::int32_t colorcodes, std::int32_t force,
                             std::int32_t linebreaks);
   // Writes the grid (size and cells, not particles) to the file at path in

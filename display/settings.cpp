@@ -2,11 +2,13 @@
 
 #include <cstddef>
 #include <fstream>
+#include <functional>
 #include <ios>
 #include <limits>
 #include <streambuf>
 #include <string>
 
+#include "display/console_sources.h"
 #include "display/tileset.h"
 #include "display/tokenizer.h"
 #include "platform/files.h"
@@ -117,27 +119,22 @@ void ReadDisplaySettings(const text& path) {
   SettingsLoaded = 1;
 }
 
-void OpenConsole(const text& path, const text& title) {
-  InitConsole();
-  if (platform::IsFile(ToBytes(path))) {
-    ReadDisplaySettings(path);
-  } else if (SettingsLoaded == 0) {
-    throw FatalError(u"Failed to read " + path);
-  }
+void FinishOpening(const text& source, const text& caption,
+                   const std::function<void()>& load_tileset,
+                   const std::function<void()>& load_palette) {
   // Sizes and scale must be positive: a zero scale would also leave the
   // mouse with nothing to divide by.
-  const auto check = [&path](std::int32_t value, const char16_t* name) {
+  const auto check = [&source](std::int32_t value, const char16_t* name) {
     if (value <= 0) {
-      throw FatalError(u"Invalid console " + text(name) + u" " + DecText(value) + u" in " + path);
+      throw FatalError(u"Invalid console " + text(name) + u" " + DecText(value) + u" in " + source);
     }
   };
   check(ConsoleColumns, u"width");
   check(ConsoleRows, u"height");
   check(ConsoleScale, u"scale");
-  const text& caption = title == UseDefaultTitle ? ConsoleTitle : title;
 
-  LoadTileset(u"?USE_DEAFULT");
-  LoadPalette(u"?USE_DEAFULT");
+  load_tileset();
+  load_palette();
 
   // Worked out in 64 bits: a size that does not fit a window is reported
   // instead of wrapping around.
@@ -156,6 +153,18 @@ void OpenConsole(const text& path, const text& title) {
   } catch (const platform::WindowError& e) {
     throw FatalError(u"Failed to open a window of " + size + u" pixels: " + FromBytes(e.what()));
   }
+}
+
+void OpenConsole(const text& path, const text& title) {
+  InitConsole();
+  if (platform::IsFile(ToBytes(path))) {
+    ReadDisplaySettings(path);
+  } else if (SettingsLoaded == 0) {
+    throw FatalError(u"Failed to read " + path);
+  }
+  const text& caption = title == UseDefaultTitle ? ConsoleTitle : title;
+  FinishOpening(
+      path, caption, [] { LoadTileset(u"?USE_DEAFULT"); }, [] { LoadPalette(u"?USE_DEAFULT"); });
 }
 
 }  // namespace display

@@ -6,8 +6,10 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "../platform/pixelmap.h"
 #include "../platform/platform.h"
 #include "strings.h"
 
@@ -93,5 +95,58 @@ void ReadDisplaySettings(const text& path);
 // ConsoleScale pixels titled title ("?USE_DEFAULT" for ConsoleTitle).
 // Throws FatalError with the message for any fault; nothing opens then.
 void OpenConsole(const text& path, const text& title);
+
+// The library's default glyph sheets (8 × 8 pixel glyphs in code page 437's
+// order) and 256-colour palette, which the library carries built in so that
+// they need no path. The devel component also installs them as files, in
+// the directory that the CMake package's glyphconsole_DATA_DIR and the
+// pkg-config variable pkgdatadir name (<prefix>/share/glyphconsole:
+// curses_fg.png, curses_bg.png and pallet.png).
+struct DefaultAssets {};
+inline constexpr DefaultAssets Defaults{};
+
+// Glyph sheets as images: each 16 × 16 glyphs in rows, foreground the
+// glyphs' shapes and background the rest of their cells (see LoadTileset).
+struct SheetImages {
+  platform::PixelMap foreground;
+  platform::PixelMap background;
+};
+
+// The console's configuration given by the program instead of a settings
+// file: each field stands for the settings file's keyword named in its
+// comment and starts with that keyword's start value, so settings that give
+// the same values open the same console. Texts are taken as they are, as
+// the file's quoted arguments are. Write it with designated initialisers:
+//   display::OpenConsole({.columns = 40, .rows = 12, .scale = 2, .title = "Hi"});
+struct ConsoleSettings {
+  std::int32_t columns = 96;  // "width": console width in cells, above 0
+  std::int32_t rows = 32;     // "height": console height in cells, above 0
+  std::int32_t scale = 1;     // "scale": window pixels per glyph pixel, above 0
+  // "tileset": Defaults, a path named as the settings file names it (the
+  // sheets <base>_fg.png and <base>_bg.png beside it; see LoadTileset), or
+  // the images themselves.
+  std::variant<DefaultAssets, std::string, SheetImages> tileset = Defaults;
+  // "pallet": Defaults, the path of a palette image, or the image itself.
+  std::variant<DefaultAssets, std::string, platform::PixelMap> palette = Defaults;
+  // "title": the window title, in UTF-8.
+  std::string title = "Quillomar";
+};
+
+// Brings the console up from settings as OpenConsole(path, title) does from
+// a file whose lines give the same values: ConsoleColumns, ConsoleRows,
+// ConsoleScale and ConsoleTitle take them (TilesetPath and PalettePath too
+// when they are paths; SettingsLoaded is left as it is), the glyph sheets
+// and palette are loaded and the window opens titled settings.title.
+// Throws FatalError with the message that file would give: "Invalid
+// console width 0 in the console settings" for a size or scale below 1,
+// "Failed to load <file>" and "Failed to load tileset image <file>" for
+// sheets, "Failed to load <file>" and "Too many colors in pallet <file>,
+// 256 is the proper amount." for the palette (images in memory named as
+// LoadTileset and LoadPalette name them), and "Failed to open a window of
+// <w> x <h> pixels" (with ": " and the reason when the backend refuses it)
+// for a window too large. Nothing opens then. The faults of a file's form
+// (an unknown keyword, a wrong number of arguments, a file that cannot be
+// read) have no counterpart: the compiler refuses their like.
+void OpenConsole(const ConsoleSettings& settings);
 
 }  // namespace display

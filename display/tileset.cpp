@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "display/console_sources.h"
 #include "display/settings.h"
 #include "platform/pixelmap.h"
 #include "platform/platform.h"
@@ -29,23 +30,18 @@ text TilesetBase(const text& path) {
   return base;
 }
 
-void LoadTileset(const text& path) {
-  const text base = TilesetBase(path == kUseDefault ? TilesetPath : path);
-  const text fg_name = base + u"_fg.png";
-  const text bg_name = base + u"_bg.png";
-
-  const auto fg_image = platform::LoadPng(ToBytes(fg_name));
-  if (!fg_image) throw FatalError(u"Failed to load " + fg_name);
+void LoadTilesetImages(const NamedImage& fg_image, const NamedImage& bg_image) {
+  if (!fg_image.image) throw FatalError(u"Failed to load " + fg_image.name);
   // The foreground sheet alone decides the glyph size.
-  const int cell_w = fg_image->width / 16;
-  const int cell_h = fg_image->height / 16;
+  const int cell_w = fg_image.image->width / 16;
+  const int cell_h = fg_image.image->height / 16;
 
   platform::Backend& backend = platform::Get();
   backend.SetMaskColor(0, 0, 0);
-  auto fg = CutSheet(fg_image, cell_w, cell_h);
-  if (!fg) throw FatalError(u"Failed to load tileset image " + fg_name);
-  auto bg = CutSheet(platform::LoadPng(ToBytes(bg_name)), cell_w, cell_h);
-  if (!bg) throw FatalError(u"Failed to load tileset image " + bg_name);
+  auto fg = CutSheet(fg_image.image, cell_w, cell_h);
+  if (!fg) throw FatalError(u"Failed to load tileset image " + fg_image.name);
+  auto bg = CutSheet(bg_image.image, cell_w, cell_h);
+  if (!bg) throw FatalError(u"Failed to load tileset image " + bg_image.name);
 
   TilesetFg = std::move(fg);
   TilesetBg = std::move(bg);
@@ -53,24 +49,62 @@ void LoadTileset(const text& path) {
   GlyphHeight = static_cast<std::uint8_t>(cell_h);
 }
 
-void LoadPalette(const text& path) {
-  const text& file = path == kUseDefault ? PalettePath : path;
-  const auto image = platform::LoadPng(ToBytes(file));
-  if (!image) throw FatalError(u"Failed to load " + file);
+void LoadPaletteImage(const NamedImage& palette) {
+  if (!palette.image) throw FatalError(u"Failed to load " + palette.name);
+  const platform::PixelMap& image = *palette.image;
   if (Palette.size() < 768) Palette.resize(768, 0);
 
   std::size_t n = 0;
-  for (int y = 0; y < image->height; ++y) {
-    for (int x = 0; x < image->width; ++x) {
-      if (n == 256)
-        throw FatalError(u"Too many colors in pallet " + file + u", 256 is the proper amount.");
-      const std::uint32_t argb = image->Pixel(x, y);
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      if (n == 256) {
+        throw FatalError(u"Too many colors in pallet " + palette.name +
+                         u", 256 is the proper amount.");
+      }
+      const std::uint32_t argb = image.Pixel(x, y);
       Palette[n] = static_cast<std::uint8_t>(argb >> 16);
       Palette[256 + n] = static_cast<std::uint8_t>(argb >> 8);
       Palette[512 + n] = static_cast<std::uint8_t>(argb);
       ++n;
     }
   }
+}
+
+NamedImage ImageFile(const text& path) { return {platform::LoadPng(ToBytes(path)), path}; }
+
+NamedImage ImageBytes(std::span<const std::uint8_t> data, const text& name) {
+  return {platform::DecodePng(data.data(), data.size()), name};
+}
+
+NamedImage ImageInMemory(const platform::PixelMap& image, const text& name) {
+  // An image whose size does not match its pixels is refused as a file that
+  // cannot be decoded is, before anything reads past its pixels.
+  const bool whole = image.width > 0 && image.height > 0 &&
+                     image.argb.size() == static_cast<std::size_t>(image.width) *
+                                              static_cast<std::size_t>(image.height);
+  return {whole ? std::optional<platform::PixelMap>(image) : std::nullopt, name};
+}
+
+void LoadTileset(const text& path) {
+  const text base = TilesetBase(path == kUseDefault ? TilesetPath : path);
+  const text fg_name = base + u"_fg.png";
+  const NamedImage fg = ImageFile(fg_name);
+  // The background sheet is read only once the foreground one loaded.
+  if (!fg.image) throw FatalError(u"Failed to load " + fg_name);
+  LoadTilesetImages(fg, ImageFile(base + u"_bg.png"));
+}
+
+void LoadPalette(const text& path) {
+  LoadPaletteImage(ImageFile(path == kUseDefault ? PalettePath : path));
+}
+
+void LoadTileset(const platform::PixelMap& fg, const platform::PixelMap& bg) {
+  LoadTilesetImages(ImageInMemory(fg, u"(foreground glyph sheet in memory)"),
+                    ImageInMemory(bg, u"(background glyph sheet in memory)"));
+}
+
+void LoadPalette(const platform::PixelMap& image) {
+  LoadPaletteImage(ImageInMemory(image, u"(palette image in memory)"));
 }
 
 void SetPaletteColor(int n) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "../platform/pixelmap.h"
 #include "strings.h"
 
 namespace display {
@@ -22,6 +23,15 @@ void LoadTileset(const text& path);
 // "?USE_DEAFULT" stands for PalettePath. Throws FatalError when the image
 // cannot be loaded or has more than 256 pixels.
 void LoadPalette(const text& path);
+// LoadTileset of sheets already in memory: fg the foreground shapes and bg
+// the background shapes, each 16 × 16 glyphs. Throws FatalError as
+// LoadTileset does, the images named in its message "(foreground glyph
+// sheet in memory)" and "(background glyph sheet in memory)", also when an
+// image's size does not match its pixels.
+void LoadTileset(const platform::PixelMap& fg, const platform::PixelMap& bg);
+// LoadPalette of an image already in memory, with the same results; named
+// "(palette image in memory)" in its messages.
+void LoadPalette(const platform::PixelMap& image);
 // Makes palette colour n (0..255) the drawing colour of the backend in use.
 void SetPaletteColor(int n);
 // The mean of colour n's red, green and blue (0..255), for choosing a

@@ -5,15 +5,17 @@
 #include <glyphconsole/glyphconsole.h>
 
 int main() {
+  namespace color = console::color;  // the default palette's colours by name
   try {
-    platform::EnterProgramDirectory();  // data/ lies beside the program
     platform::Install(platform::MakeSdlBackend());
-    display::InitConsole();
-    display::OpenConsole(u"data\\hello.txt", display::UseDefaultTitle);  // title from the file
+    // 24 × 7 cells of the default glyph sheets and palette, built into the
+    // library; each glyph pixel is drawn 3 × 3.
+    display::OpenConsole({.columns = 24, .rows = 7, .scale = 3, .title = "Hello"});
     auto grid = console::tilemap::Create(20, 3);
-    grid->Fill(0, 5, 12, console::NoForce);  // glyph 0, cream on navy
-    grid->InsertString(1, 1, u"Hello @28@world", 5, 12, console::ColorCodes, console::NoForce,
-                       console::LineBreaks);  // "@28@" switches to green
+    grid->Fill(0, color::Cream, color::Navy, console::NoForce);  // glyph 0: blank
+    // Text in UTF-8; "@28@" switches to colour 28 (color::Green) and "@@" back.
+    grid->InsertString(1, 1, "Héllo @28@wörld@@ → ☺", color::Cream, color::Navy,
+                       console::ColorCodes, console::NoForce, console::LineBreaks);
     auto& screen = platform::Get();
     while (!screen.CloseRequested()) {
       screen.Clear();

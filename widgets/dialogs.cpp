@@ -6,6 +6,7 @@
 #include "console/tilemap.h"
 #include "console/wrap.h"
 #include "display/settings.h"
+#include "display/unicode.h"
 #include "platform/platform.h"
 
 namespace widgets {
@@ -151,6 +152,26 @@ text PromptInput(const text& prompt, [[maybe_unused]] std::int32_t row, std::uin
     }
     pf.Flip();
   }
+}
+
+std::int32_t gadget::popup(std::string_view title, std::string_view message,
+                           const std::vector<std::string>& buttons) {
+  std::vector<text> labels;
+  labels.reserve(buttons.size());
+  for (const auto& b : buttons) labels.push_back(display::GlyphText(b));
+  return popup(display::GlyphText(title), display::GlyphText(message), labels);
+}
+
+std::int32_t MessageOk(std::string_view title, std::string_view message) {
+  return MessageOk(display::GlyphText(title), display::GlyphText(message));
+}
+
+std::int32_t ConfirmYesNo(std::string_view title, std::string_view message) {
+  return ConfirmYesNo(display::GlyphText(title), display::GlyphText(message));
+}
+
+std::string PromptInput(std::string_view prompt, std::int32_t row, std::uint8_t colour) {
+  return display::Utf8Text(PromptInput(display::GlyphText(prompt), row, colour));
 }
 
 }  // namespace widgets

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "../display/strings.h"
 #include "gadget.h"
@@ -38,5 +40,12 @@ std::int32_t ConfirmYesNo(const text& title, const text& message);
 // on the console's third row; Backspace deletes. `row` has no effect.
 // Returns the text typed.
 text PromptInput(const text& prompt, std::int32_t row, std::uint8_t colour);
+
+// MessageOk, ConfirmYesNo and PromptInput with UTF-8 texts, each drawn as
+// its glyphs (display::GlyphText); PromptInput returns the text typed as
+// UTF-8 (display::Utf8Text).
+std::int32_t MessageOk(std::string_view title, std::string_view message);
+std::int32_t ConfirmYesNo(std::string_view title, std::string_view message);
+std::string PromptInput(std::string_view prompt, std::int32_t row, std::uint8_t colour);
 
 }  // namespace widgets

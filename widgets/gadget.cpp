@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/wrap.h"
+#include "display/unicode.h"
 
 namespace widgets {
 namespace {
@@ -49,6 +50,18 @@ std::shared_ptr<gadget> gadget::CreateLabel(const text& title, std::int32_t x, s
                                             std::int32_t w, std::int32_t h,
                                             const std::shared_ptr<gadget>& parent) {
   return Make(LABEL, title, x, y, w, h, parent);
+}
+
+std::shared_ptr<gadget> gadget::CreateWindow(std::string_view title, std::int32_t x, std::int32_t y,
+                                             std::int32_t w, std::int32_t h,
+                                             const std::shared_ptr<gadget>& parent) {
+  return Make(WINDOW, display::GlyphText(title), x, y, w, h, parent);
+}
+
+std::shared_ptr<gadget> gadget::CreateLabel(std::string_view title, std::int32_t x, std::int32_t y,
+                                            std::int32_t w, std::int32_t h,
+                                            const std::shared_ptr<gadget>& parent) {
+  return Make(LABEL, display::GlyphText(title), x, y, w, h, parent);
 }
 
 std::int32_t gadget::draw(console::tilemap& grid, std::int32_t ox, std::int32_t oy) {
@@ -210,6 +223,18 @@ std::shared_ptr<widgets::gadget> tilemap::DrawWindow(const text& title, std::int
 }
 
 std::shared_ptr<widgets::gadget> tilemap::DrawLabel(const text& title, std::int32_t x,
+                                                    std::int32_t y, std::int32_t w,
+                                                    std::int32_t h) {
+  return DrawnInto(*this, widgets::gadget::CreateLabel(title, x, y, w, h, nullptr));
+}
+
+std::shared_ptr<widgets::gadget> tilemap::DrawWindow(std::string_view title, std::int32_t x,
+                                                     std::int32_t y, std::int32_t w,
+                                                     std::int32_t h) {
+  return DrawnInto(*this, widgets::gadget::CreateWindow(title, x, y, w, h, nullptr));
+}
+
+std::shared_ptr<widgets::gadget> tilemap::DrawLabel(std::string_view title, std::int32_t x,
                                                     std::int32_t y, std::int32_t w,
                                                     std::int32_t h) {
   return DrawnInto(*this, widgets::gadget::CreateLabel(title, x, y, w, h, nullptr));

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "../console/tilemap.h"
@@ -62,6 +64,14 @@ class gadget {
   static std::shared_ptr<gadget> CreateLabel(const text& title, std::int32_t x, std::int32_t y,
                                              std::int32_t w, std::int32_t h,
                                              const std::shared_ptr<gadget>& parent);
+  // CreateWindow and CreateLabel with a UTF-8 title, kept as its glyphs
+  // (display::GlyphText: "\n" becomes a label's line break 255).
+  static std::shared_ptr<gadget> CreateWindow(std::string_view title, std::int32_t x,
+                                              std::int32_t y, std::int32_t w, std::int32_t h,
+                                              const std::shared_ptr<gadget>& parent);
+  static std::shared_ptr<gadget> CreateLabel(std::string_view title, std::int32_t x, std::int32_t y,
+                                             std::int32_t w, std::int32_t h,
+                                             const std::shared_ptr<gadget>& parent);
 
   // The modal pop-up: a 38 × 8 window in the middle of the console with
   // title, message (word-wrapped, 36 × 5 cells) and a row of buttons, chosen
@@ -71,6 +81,9 @@ class gadget {
   // list. Defined with the dialogs.
   static std::int32_t popup(const text& title, const text& message,
                             const std::vector<text>& buttons);
+  // popup with UTF-8 texts, each drawn as its glyphs (display::GlyphText).
+  static std::int32_t popup(std::string_view title, std::string_view message,
+                            const std::vector<std::string>& buttons);
 
  private:
   void DrawBorder(console::tilemap& grid, std::int32_t a, std::int32_t b) const;

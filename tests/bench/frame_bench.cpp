@@ -11,10 +11,12 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <string_view>
 
 #include "changing_grid.h"
 #include "console/tilemap.h"
 #include "display/settings.h"
+#include "display/unicode.h"
 #include "game/frame.h"
 #include "game/program.h"
 #include "game/rules.h"
@@ -121,6 +123,38 @@ void BM_FullChange36x36(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_FullChange36x36)->Unit(benchmark::kMicrosecond);
+
+constexpr std::string_view kLine = "été → ╔═╗ café, crème brûlée αßΓ";
+
+// A line of text written and drawn in every frame, from a 16-bit
+// text and from UTF-8 (decoded as it is written, so that it allocates
+// nothing either).
+void BM_TextLine(benchmark::State& state) {
+  auto& screen = StartGame();
+  auto grid = console::tilemap::Create(bench::kConsoleCells, 1);
+  const display::text line = display::GlyphText(kLine);
+  PerFrame(state, [&] {
+    grid->InsertString(0, 0, line, 5, 12, console::ColorCodes, console::NoForce,
+                       console::LineBreaks);
+    screen.Clear();
+    grid->Draw(0, 0, 0, 0, -1, -1);
+    screen.Flip();
+  });
+}
+BENCHMARK(BM_TextLine)->Unit(benchmark::kMicrosecond);
+
+void BM_Utf8TextLine(benchmark::State& state) {
+  auto& screen = StartGame();
+  auto grid = console::tilemap::Create(bench::kConsoleCells, 1);
+  PerFrame(state, [&] {
+    grid->InsertString(0, 0, kLine, 5, 12, console::ColorCodes, console::NoForce,
+                       console::LineBreaks);
+    screen.Clear();
+    grid->Draw(0, 0, 0, 0, -1, -1);
+    screen.Flip();
+  });
+}
+BENCHMARK(BM_Utf8TextLine)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,10 +1,15 @@
 // Draws a few frames on glyphconsole's headless backend and checks the
-// window's pixels: a grid of one colour, text on it, and a particle that
-// moves one cell a frame. `consumer SETTINGS`, run where the settings
-// file's glyph sheet and palette paths lead. Exits 0 when all is drawn.
+// window's pixels: a console opened from code with the library's default
+// glyph sheets and palette (no file of its own), a grid of one colour, text
+// in UTF-8 and with a colour code on it, and a particle that moves one cell
+// a frame; then the same console opened from the default files where the
+// package says they lie (GLYPHCONSOLE_DATA_DIR), which must look the same.
+// Exits 0 when all is drawn.
 #include <cstdint>
 #include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <glyphconsole/glyphconsole.h>
 
@@ -33,41 +38,91 @@ int PixelsOf(const platform::HeadlessBackend& screen, int cx, int cy, int k) {
   return n;
 }
 
+// Whether window cells (ax, ay) and (bx, by) hold the same pixels.
+bool SameCells(const platform::HeadlessBackend& screen, int ax, int ay, int bx, int by) {
+  const int w = display::GlyphWidth * display::ConsoleScale;
+  const int h = display::GlyphHeight * display::ConsoleScale;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      if (screen.PixelAt(ax * w + x, ay * h + y) != screen.PixelAt(bx * w + x, by * h + y)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// Opens the console with `settings` on a new headless backend, draws three
+// frames, checks them when `check` is set and returns the last one's pixels.
+std::vector<std::uint32_t> Draw(const display::ConsoleSettings& settings, bool check) {
+  namespace color = console::color;
+  auto owned = std::make_unique<platform::HeadlessBackend>();
+  const platform::HeadlessBackend& screen = *owned;
+  platform::Install(std::move(owned));
+  display::OpenConsole(settings);
+
+  auto grid = console::tilemap::Create(12, 5);
+  grid->Fill(0, color::Steel, color::Steel, console::NoForce);
+  grid->InsertString(1, 1, "@14@H@@i", color::Snow, color::Steel, console::ColorCodes,
+                     console::NoForce, console::LineBreaks);
+  grid->InsertString(1, 2, "é€→ ╔═╗", color::Snow, color::Steel, console::PlainText,
+                     console::NoForce, console::NoLineBreaks);
+  // The glyphs that text should give, by number, for the pixels to compare.
+  const std::vector<std::uint8_t> glyphs = {130, display::ReplacementGlyph, 26, 32, 201, 205, 187};
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    grid->SetTile(static_cast<std::int32_t>(1 + i), 3, glyphs[i], color::Snow, color::Steel,
+                  console::NoForce);
+  }
+  // Glyph 0 in the spark's colour on its colour: a solid cell.
+  grid->AddParticle(0, 4, 1, 0, 0, 0, 0, color::Red, color::Red);
+  for (int frame = 0; frame < 3; ++frame) {
+    platform::Get().Clear();
+    grid->Draw(1, 1, 0, 0, console::WholeGrid, console::WholeGrid);
+    platform::Get().Flip();
+  }
+  if (!check) return screen.Framebuffer();
+
+  const int cell =
+      display::GlyphWidth * display::GlyphHeight * display::ConsoleScale * display::ConsoleScale;
+  Check(screen.Flips() == 3, "three frames presented");
+  Check(screen.Title() == "consumer" && screen.WindowWidth() == 16 * 8,
+        "the window of the settings given in code");
+  Check(PixelsOf(screen, 0, 0, color::Transparent) == cell,
+        "the window outside the grid stays black");
+  Check(PixelsOf(screen, 12, 1, color::Steel) == cell, "the grid's own cells are its colour");
+  Check(PixelsOf(screen, 2, 2, color::Yellow) > 0 && PixelsOf(screen, 2, 2, color::Steel) > 0,
+        "the colour-coded glyph shows in its colour on the grid's");
+  bool cells = true, pixels = true;
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    const auto x = static_cast<std::int32_t>(1 + i);
+    std::uint8_t g = 0, fg = 0, bg = 0;
+    grid->GrabTile(x, 2, g, fg, bg);
+    cells = cells && g == glyphs[i];
+    pixels = pixels && SameCells(screen, x + 1, 3, x + 1, 4);
+  }
+  Check(cells && pixels, "\"é€→ ╔═╗\" in UTF-8 draws the glyphs 130, '?', 26, 32, 201, 205, 187");
+  Check(!SameCells(screen, 2, 3, 3, 3) && PixelsOf(screen, 5, 3, color::Snow) == 0,
+        "those glyphs differ, and the space is blank");
+  Check(PixelsOf(screen, 3, 5, color::Red) == cell && PixelsOf(screen, 2, 5, color::Steel) == cell,
+        "the particle moved one cell a frame to the grid's third column");
+  return screen.Framebuffer();
+}
+
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: consumer SETTINGS\n";
-    return 2;
-  }
+int main() {
   try {
-    auto owned = std::make_unique<platform::HeadlessBackend>();
-    auto& screen = *owned;
-    platform::Install(std::move(owned));
     display::InitConsole();
-    display::OpenConsole(display::FromBytes(argv[1]), u"consumer");
+    const display::ConsoleSettings defaults{.columns = 16, .rows = 8, .title = "consumer"};
+    const auto shown = Draw(defaults, true);
 
-    constexpr int back = 22, ink = 14, spark = 41;  // colours far apart
-    const int cell =
-        display::GlyphWidth * display::GlyphHeight * display::ConsoleScale * display::ConsoleScale;
-    auto grid = console::tilemap::Create(12, 4);
-    grid->Fill(0, back, back, console::NoForce);
-    grid->InsertString(1, 1, u"@14@H@@i", 0, back, console::ColorCodes, console::NoForce,
-                       console::LineBreaks);
-    // Glyph 0 in the spark's colour on its colour: a solid cell.
-    grid->AddParticle(0, 3, 1, 0, 0, 0, 0, spark, spark);
-    for (int frame = 0; frame < 3; ++frame) {
-      screen.Clear();
-      grid->Draw(1, 1, 0, 0, console::WholeGrid, console::WholeGrid);
-      screen.Flip();
-    }
-    Check(screen.Flips() == 3, "three frames presented");
-    Check(PixelsOf(screen, 0, 0, 9) == cell, "the window outside the grid stays black");
-    Check(PixelsOf(screen, 12, 1, back) == cell, "the grid's own cells are its colour");
-    Check(PixelsOf(screen, 2, 2, ink) > 0 && PixelsOf(screen, 2, 2, back) > 0,
-          "the colour-coded glyph shows in its colour on the grid's");
-    Check(PixelsOf(screen, 3, 4, spark) == cell && PixelsOf(screen, 2, 4, back) == cell,
-          "the particle moved one cell a frame to the grid's third column");
+    // The files the package installs are the defaults the library carries.
+    const std::string dir = GLYPHCONSOLE_DATA_DIR;
+    display::ConsoleSettings files = defaults;
+    files.tileset = dir + "/curses.png";
+    files.palette = dir + "/pallet.png";
+    Check(Draw(files, false) == shown,
+          "the default files where the package says they lie give the same window");
   } catch (const std::exception& e) {
     std::cerr << e.what() << '\n';
     return 1;

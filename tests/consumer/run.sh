@@ -3,8 +3,8 @@
 # installed into a scratch prefix, which is then moved so that nothing can
 # lean on the path it was installed to; this consumer project is built
 # against it with find_package and with pkg-config, and once more from the
-# sources with FetchContent; each build runs on the headless backend and
-# checks what it drew. CXXFLAGS and LDFLAGS reach every build (a sanitized
+# sources with FetchContent; each build runs on the headless backend, in a
+# directory of its own with no file in it, and checks what it drew. CXXFLAGS and LDFLAGS reach every build (a sanitized
 # library needs sanitized consumers).
 # Usage: run.sh BUILD_DIR
 set -euo pipefail
@@ -20,8 +20,8 @@ cmake --install "$build" --component devel --prefix "$work/staged" >/dev/null
 mv "$work/staged" "$work/prefix"
 prefix=$work/prefix
 
-# Exactly the library, its public headers, the two package descriptions and
-# the licence.
+# Exactly the library, its public headers, the two package descriptions, the
+# default glyph sheets and palette, and the licence.
 archive=$(cd "$prefix" && find . -name libglyphconsole.a)
 [ -n "$archive" ] || fail "no libglyphconsole.a under the prefix"
 libdir=$(dirname "${archive#./}")
@@ -34,12 +34,14 @@ $libdir/cmake/glyphconsole/glyphconsoleTargets-release.cmake
 $libdir/pkgconfig/glyphconsole.pc
 share/doc/glyphconsole/LICENSE
 include/glyphconsole/glyphconsole.h
+include/glyphconsole/console/colors.h
 include/glyphconsole/console/tilemap.h
 include/glyphconsole/display/mouse.h
 include/glyphconsole/display/settings.h
 include/glyphconsole/display/strings.h
 include/glyphconsole/display/tileset.h
 include/glyphconsole/display/tokenizer.h
+include/glyphconsole/display/unicode.h
 include/glyphconsole/platform/canvas.h
 include/glyphconsole/platform/files.h
 include/glyphconsole/platform/headless_backend.h
@@ -51,6 +53,9 @@ include/glyphconsole/platform/sheet.h
 include/glyphconsole/platform/view.h
 include/glyphconsole/widgets/dialogs.h
 include/glyphconsole/widgets/gadget.h
+share/glyphconsole/curses_bg.png
+share/glyphconsole/curses_fg.png
+share/glyphconsole/pallet.png
 LIST
 )
 # The imported configuration's file is named after the build type.
@@ -62,15 +67,16 @@ if [ "$installed" != "$expected" ]; then
   diff <(echo "$expected") <(echo "$installed") >&2 || true
   fail "the devel component's files (< expected, > installed)"
 fi
-echo "ok: the devel component installs the library, its public headers, package files and licence"
+echo "ok: the devel component installs the library, its public headers, package files, default assets and licence"
 if grep -q -e '-Wall' -e '-Wextra' -e '-Wpedantic' "$prefix/$libdir/cmake/glyphconsole/"*.cmake; then
   fail "the exported target hands the project's warning flags on"
 fi
 echo "ok: no warning flags handed on"
 
-# Run where the game's data/graphics.txt leads to its glyph sheets and palette.
+# Run in an empty directory: the console opens with the library's defaults.
+mkdir "$work/empty"
 run_consumer() {
-  (cd "$repo" && "$1" data/graphics.txt) || fail "$2: the consumer's checks"
+  (cd "$work/empty" && "$1") || fail "$2: the consumer's checks"
   echo "ok: $2"
 }
 
@@ -78,10 +84,14 @@ cmake -S "$here" -B "$work/found" -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH
 cmake --build "$work/found" -j2 >/dev/null || fail "building against find_package(glyphconsole)"
 run_consumer "$work/found/consumer" "find_package(glyphconsole CONFIG REQUIRED)"
 
+export PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig"
+assets=$(pkg-config --variable=pkgdatadir glyphconsole)
+[ "$(cd "$assets" && pwd)" = "$prefix/share/glyphconsole" ] ||
+  fail "pkg-config's pkgdatadir is $assets, not the default assets of $prefix"
 # shellcheck disable=SC2046,SC2086  # pkg-config's and the caller's flags are word lists
-PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig" c++ -std=c++20 ${CXXFLAGS:-} -I"$here/shadow" \
+c++ -std=c++20 ${CXXFLAGS:-} -I"$here/shadow" -DGLYPHCONSOLE_DATA_DIR="\"$assets\"" \
   "$here/consumer.cpp" -o "$work/consumer_pc" \
-  $(PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig" pkg-config --cflags --libs glyphconsole) \
+  $(pkg-config --cflags --libs glyphconsole) \
   ${LDFLAGS:-} || fail "building with pkg-config"
 run_consumer "$work/consumer_pc" "pkg-config glyphconsole"
 

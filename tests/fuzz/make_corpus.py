@@ -116,6 +116,8 @@ def provider_seeds():
     # text from the start, so each seed is text followed by parameter bytes.
     put("insertstring", "codes", "@12@AB@@C\xffnext row@1@@2@X" + "\x10" * 12)
     put("insertstring", "plain", "ABCD" + "\x00" * 4 + "\x20\x08\x03\x01")
+    put("insertstring", "utf8",
+        "é€→ ╔═╗\n@14@".encode() + b"\xe2\x82\xf0\x9f\x98\x80" + b"\x01" * 12)
     put("insertstring", "wide", "\x41\x00\x40\x00\x37\x00\x40\x00\x42\x01" + "\x01" * 12)
     put("label", "wrap_words", "aaa bbb ccc ddd" + "\x01" * 10 + "\x0a\x08\x00\x00\x20\x20")
     put("label", "line_break", "Hello\xffworld ab cd\xffef" + "\x24" * 10 + "\x00\x30\x30")

@@ -10,6 +10,8 @@
 #include <tuple>
 #include <vector>
 
+#include "display/unicode.h"
+
 namespace {
 
 using console::tilemap;
@@ -187,6 +189,18 @@ TEST_P(InsertStringTest, WritesGlyphsAndColours) {
   }
 }
 
+// The UTF-8 form draws a text's characters as the text form draws its
+// glyphs, "\n" being the line break.
+TEST_P(InsertStringTest, Utf8FormDrawsTheSameCells) {
+  const auto& c = GetParam();
+  auto want = Filled(5, 3, '.', 1, 2);
+  auto got = Filled(5, 3, '.', 1, 2);
+  want->InsertString(c.x, c.y, c.s, 4, 3, c.codes, c.force, c.breaks);
+  EXPECT_EQ(got->InsertString(c.x, c.y, display::Utf8Text(c.s), 4, 3, c.codes, c.force, c.breaks),
+            0);
+  EXPECT_EQ(got->tmap, want->tmap);
+}
+
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Tilemap, InsertStringTest,
@@ -226,6 +240,23 @@ TEST(TilemapInsertString, MinusOneCodeForcedStores255) {
   auto m = Filled(2, 1, '.', 1, 2);
   m->InsertString(0, 0, u"@-1@A", 4, 3, 1, 1, 0);
   EXPECT_EQ(At(*m, 0, 0), (Cell{'A', 255, 3}));
+}
+
+TEST(TilemapInsertString, Utf8CharactersBecomeCodePage437Glyphs) {
+  auto m = Filled(8, 2, '.', 1, 2);
+  m->InsertString(0, 0, "é€→ ╔═╗", 4, 3, console::PlainText, console::NoForce,
+                  console::NoLineBreaks);
+  // Bytes that are not UTF-8 are replaced; a colour code and a line break
+  // work as in the text form.
+  m->InsertString(0, 1, "\xE2\x82@5@\xFFé\nX", 4, 3, console::ColorCodes, console::NoForce,
+                  console::LineBreaks);
+  const std::vector<Cell> want = {{130, 4, 3}, {'?', 4, 3}, {26, 4, 3},  {' ', 4, 3},
+                                  {201, 4, 3}, {205, 4, 3}, {187, 4, 3}, {'.', 1, 2}};
+  for (int x = 0; x < 8; ++x) EXPECT_EQ(At(*m, x, 0), want[static_cast<std::size_t>(x)]) << x;
+  EXPECT_EQ(At(*m, 0, 1), (Cell{'?', 4, 3}));
+  EXPECT_EQ(At(*m, 1, 1), (Cell{'?', 5, 3}));
+  EXPECT_EQ(At(*m, 2, 1), (Cell{130, 5, 3}));
+  EXPECT_EQ(At(*m, 3, 1), (Cell{'.', 1, 2}));
 }
 
 TEST(TilemapTables, CharAndColorTablesLeaveTheLastCell) {

@@ -258,6 +258,38 @@ TEST_F(Dialog, PromptReturnsWhatWasTyped) {
   EXPECT_EQ(widgets::PromptText, u"12");
 }
 
+TEST_F(Dialog, Utf8PromptReturnsUtf8) {
+  Chars({u"4", u"2", u"\r"});
+  EXPECT_EQ(widgets::PromptInput("Mines ≤ 1023: ", 10, 0), "42");
+  EXPECT_EQ(widgets::PromptText, u"42");
+}
+
+// A pop-up of UTF-8 texts is laid out by their glyphs, not their bytes.
+TEST_F(Dialog, Utf8PopupDrawsAsItsGlyphText) {
+  const auto second_frame = [this](const std::function<std::int32_t()>& dialog) {
+    std::vector<std::uint32_t> shot;
+    Script([&shot](int frame, HeadlessBackend& b) {
+      if (frame == 2) {
+        shot = b.Framebuffer();
+        b.HitKey(key::Escape);
+      }
+    });
+    EXPECT_EQ(dialog(), 1);
+    return shot;
+  };
+  const auto glyphs = second_frame([] {
+    return gadget::popup(u"\x90t\x82", u"Caf\x82 cr\x8Ame", {u"Oui \x1A", u"Non \x1B"});
+  });
+  EXPECT_EQ(second_frame([] {
+              return gadget::popup("Été", "Café crème", {"Oui →", "Non ←"});
+            }),
+            glyphs);
+  EXPECT_EQ(second_frame([] { return widgets::ConfirmYesNo("Été", "Café crème"); }),
+            second_frame([] { return widgets::ConfirmYesNo(u"\x90t\x82", u"Caf\x82 cr\x8Ame"); }));
+  EXPECT_EQ(second_frame([] { return widgets::MessageOk("Été", "Café crème"); }),
+            second_frame([] { return widgets::MessageOk(u"\x90t\x82", u"Caf\x82 cr\x8Ame"); }));
+}
+
 TEST_F(Dialog, PromptIgnoresTheKeyThatOpenedIt) {
   Backend().PressKey(77, 'm');
   Chars({u"5", u"\r"});

@@ -254,6 +254,23 @@ TEST(GadgetLabel, DrawingTwiceWritesTheSameRows) {
   EXPECT_EQ(At(*first, 0, 5).glyph, 's');
 }
 
+// The UTF-8 forms keep a title as its glyphs, so a window, a wrapped label
+// and a button draw as the glyph text would.
+TEST(GadgetUtf8, TitlesAreKeptAsTheirGlyphs) {
+  EXPECT_EQ(gadget::CreateWindow("╔é€", 0, 0, 5, 3, nullptr)->title,
+            (std::u16string{201, 130, '?'}));
+  auto label = gadget::CreateLabel("naïve café\nß", 0, 0, 6, 4, nullptr);
+  EXPECT_EQ(label->title, u"na\x8Bve caf\x82\xFF\xE1");
+  auto want = tilemap::Create(8, 4);
+  auto got = tilemap::Create(8, 4);
+  want->DrawLabel(label->title, 0, 0, 6, 4);
+  got->DrawLabel("naïve café\nß", 0, 0, 6, 4);
+  EXPECT_EQ(got->tmap, want->tmap);
+  want->DrawWindow(u"\x90t\x82", 0, 0, 8, 4);
+  got->DrawWindow("Été", 0, 0, 8, 4);
+  EXPECT_EQ(got->tmap, want->tmap);
+}
+
 TEST(GadgetButton, CaptionKeepsTheBackground) {
   auto grid = Paper(10, 2);
   auto g = std::make_shared<gadget>();
