@@ -1,9 +1,11 @@
 // The window's pixels as both backends compose them: the drawing calls of a
-// frame are recorded, and composed into our own framebuffer only when they
-// differ from the previous frame's; what changed is then found pixel by pixel
-// so that a backend hands only those rectangles to the screen.
+// frame are recorded and compared with the previous frame's as they come;
+// only the areas that the differing calls cover (before and after) are
+// composed again, and the pixels that changed are looked for only there, so
+// that a backend hands only those rectangles to the screen.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -26,6 +28,11 @@ struct Rect {
 // the Backend's drawing calls, unless it writes a backend of its own.
 class Canvas {
  public:
+  Canvas();
+  ~Canvas();
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
   // Starts a window of width × height black pixels; the next Present reports
   // all of it.
   void Open(int width, int height);
@@ -90,50 +97,108 @@ class Canvas {
     const Sheet* sheet;
     bool operator==(const Command&) const = default;
   };
-  // One frame's drawing. The sheets it names are held so that no other sheet
-  // can take their address while the record may still be compared.
-  struct Record {
-    bool cleared = false;
-    std::vector<Command> commands;
-    std::vector<std::shared_ptr<const Sheet>> sheets;
-    void Reset(bool clear);
+  // How the drawing calls of the frame under way are taken.
+  enum class Mode : std::uint8_t {
+    Idle,    // none since the last Present
+    Patch,   // a frame that began with Clear, compared with the record
+    Append,  // added to the record and drawn at once
+    Loose,   // a frame without Clear: drawn at once over the last one
+  };
+  // The window pixels from column x0 to x1 - 1 of one row; empty while x0 >= x1.
+  struct Columns {
+    int x0 = 0;
+    int x1 = 0;
   };
 
-  // While a frame repeats the previous one, its commands are only compared
-  // with those, not stored; they are copied over when it first differs.
+  // While patching, a command that differs replaces the record's, unless
+  // the record's next few hold it (the commands before it were taken away)
+  // or it is one of the last it replaced (those before it were put in).
+  static constexpr std::size_t kLookAhead = 4;
+  // A frame that puts in or takes away commands more often than this (each
+  // moves the rest of the record) is composed whole.
+  static constexpr int kMostShifts = 8;
+
   void Add(const Command& command) {
-    if (repeating_ && repeated_ < previous_.commands.size() &&
-        previous_.commands[repeated_] == command) {
-      ++repeated_;
+    if (mode_ == Mode::Patch && index_ < record_.size() && record_[index_] == command) {
+      ++index_;
       return;
     }
     Store(command);
   }
   void Store(const Command& command);
-  void Diverge();
-  void Compose();  // brings back_ up to date with current_
-  void Raster(const Command& command);
-  void Line(const Command& command);
+  void Patch(const Command& command);
+  bool Resync(const Command& command);
+  void Hold(const Sheet* sheet);
+  void Finish();
+  void Settle();
+  Rect Bounds(const Command& command) const;
+  void Stale(const Rect& r);
+  void Touch(const Rect& r);
+  void Raster(const Command& command, const Rect& clip);
+  void RasterInside(const Command& command, const Sheet& sheet, bool white,
+                    const std::uint32_t* pixels);
+  void Line(const Command& command, const Rect& clip);
   void Fill(int x0, int y0, int x1, int y1, std::uint32_t color);
+  void ComposeWhole(bool compare);
+  void ComposeBands(int first, bool compare);
+  void ComposeBand(int band, bool compare);
+  Columns CompareRow(int y, Columns columns);
   void FindChanges();
+  void Gather(int first, int last);
 
   int width_ = 0;
   int height_ = 0;
   std::uint32_t color_ = 0xFFFFFF;
   int sx_ = 1;
   int sy_ = 1;
-  Record current_;
-  Record previous_;  // the last frame composed into back_
-  // While synced_, back_ holds the composition of previous_; otherwise it
-  // holds current_'s first `composed_` commands.
-  bool synced_ = true;
-  std::size_t composed_ = 0;
-  // While repeating_, current_ is the first `repeated_` commands of
-  // previous_, which it does not store.
-  bool repeating_ = false;
-  std::size_t repeated_ = 0;
+  Mode mode_ = Mode::Idle;
+  // The drawing since the last Clear. While known_, back_ holds its
+  // composition on black once the stale areas are composed again; a frame
+  // without Clear draws over it unrecorded, and the next Clear starts anew.
+  std::vector<Command> record_;
+  std::vector<Rect> bounds_;  // Bounds of each of record_'s commands
+  bool known_ = true;
+  // The sheets that record_ names, held so that no other sheet can take
+  // their address while the record may still be compared.
+  std::vector<std::shared_ptr<const Sheet>> sheets_;
+  bool sheets_grew_ = false;
+  // While patching, the frame's calls so far are record_'s first index_.
+  std::size_t index_ = 0;
+  // The record's commands that the frame's last replaced, oldest first,
+  // while those replacements end at index_ == replaced_end_.
+  std::array<Command, kLookAhead> replaced_{};
+  std::size_t replaced_count_ = 0;
+  std::size_t replaced_end_ = 0;
+  int shifts_ = 0;  // commands put in or taken away in this frame's patching
+  // The areas of back_ that record_'s composition may no longer match
+  // (stale_whole_: all of it); few, as each merges with what it adjoins.
+  std::vector<Rect> stale_;
+  long long stale_area_ = 0;  // of the rectangles in stale_
+  bool stale_whole_ = false;
+  // Per row, the columns of back_ drawn since the last Present, where it may
+  // differ from front_ (touched_whole_: every pixel).
+  std::vector<Columns> touched_;
+  std::vector<Columns> found_;  // per row, the columns found changed by the last comparison
+  int touched_top_ = 0;
+  int touched_bottom_ = 0;
+  bool touched_whole_ = false;
+  bool drew_ = false;  // back_ was drawn in since the last Present
   bool whole_ = true;
   int compositions_ = 0;
+  // A whole composition goes band by band of band_rows_ rows, each small
+  // enough to stay in the cache while it is drawn and compared; band_items_
+  // holds copies of the commands that overlap each band, from
+  // band_start_[band], so that each band reads its own in order rather than
+  // every command of the record from far apart.
+  int band_rows_ = 1;
+  std::vector<std::size_t> band_start_;
+  std::vector<std::size_t> band_fill_;
+  std::vector<Command> band_items_;
+  // Composes every other band of a large window's whole compositions on
+  // the machine's second core; started with the first of them.
+  struct Helper;
+  std::unique_ptr<Helper> helper_;
+  bool helper_failed_ = false;        // no thread could be started: one core it is
   std::vector<std::uint32_t> back_;   // composed
   std::vector<std::uint32_t> front_;  // presented
   std::vector<Rect> changed_;

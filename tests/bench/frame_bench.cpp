@@ -156,6 +156,41 @@ void BM_Utf8TextLine(benchmark::State& state) {
 }
 BENCHMARK(BM_Utf8TextLine)->Unit(benchmark::kMicrosecond);
 
+// A console of columns × rows (the benchmark's two arguments) with the
+// game's glyphs at scale 2, up to 240 × 135 for a 3840 × 2160 window; each
+// frame changes one random cell of it, or every cell.
+template <void (*Paint)(console::tilemap&, long)>
+void BM_Console(benchmark::State& state) {
+  std::filesystem::current_path(SOURCE_DIR);
+  auto owned = std::make_unique<platform::HeadlessBackend>();
+  auto& screen = *owned;
+  platform::Install(std::move(owned));
+  display::ReadDisplaySettings(u"data\\graphics.txt");
+  const int columns = static_cast<int>(state.range(0)), rows = static_cast<int>(state.range(1));
+  display::ConsoleColumns = columns;
+  display::ConsoleRows = rows;
+  display::OpenConsole(u"", u"frame bench");
+  auto grid = console::tilemap::Create(columns, rows);
+  bench::PaintFrame(*grid, 0);
+  long n = 0;
+  PerFrame(state, [&] {
+    Paint(*grid, ++n);
+    screen.Clear();
+    grid->Draw(0, 0, 0, 0, -1, -1);
+    screen.Flip();
+  });
+}
+BENCHMARK(BM_Console<bench::PaintOneCell>)
+    ->Name("BM_OneCellChange")
+    ->Args({36, 36})
+    ->Args({240, 135})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Console<bench::PaintFrame>)
+    ->Name("BM_FullChange")
+    ->Args({120, 68})
+    ->Args({240, 135})
+    ->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
