@@ -186,7 +186,7 @@ TEST_F(CanvasTest, LinesOfAnyLengthCostOnlyWhatTheyShow) {
     canvas.Clear();
     canvas.SetColor(255, 255, 255);
     canvas.DrawLine(c.x0, c.y0, c.x1, c.y1);
-    std::vector<std::uint32_t> expect(16 * 8, 0);
+    std::vector<std::uint32_t> expect(std::size_t{16} * 8, 0);
     for (int i : c.lit) expect[static_cast<std::size_t>(i)] = 0xFFFFFF;
     EXPECT_EQ(canvas.Pixels(), expect);
   }
