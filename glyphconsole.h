@@ -20,5 +20,6 @@
 #include "platform/random.h"
 #include "platform/sdl_backend.h"
 #include "platform/sheet.h"
+#include "platform/view.h"
 #include "widgets/dialogs.h"
 #include "widgets/gadget.h"

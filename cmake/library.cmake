@@ -66,4 +66,4 @@ set(glyphconsole_public_headers
   display/unicode.h
   widgets/dialogs.h widgets/gadget.h
   platform/canvas.h platform/files.h platform/headless_backend.h platform/pixelmap.h
-  platform/platform.h platform/random.h platform/sdl_backend.h platform/sheet.h)
+  platform/platform.h platform/random.h platform/sdl_backend.h platform/sheet.h platform/view.h)

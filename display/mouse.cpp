@@ -10,9 +10,15 @@ namespace {
 
 // Pixel to cell, truncating toward zero like the pointer's own division.
 // Before a tileset is loaded (or with a scale of 0) there is no cell size,
-// and every pixel counts as cell 0 rather than dividing by zero.
-std::int32_t CellOf(int pixel, int glyph, int scale) {
+// and every pixel counts as cell 0 rather than dividing by zero. On the
+// black border around a scaled picture the division rounds down instead,
+// so that the border next to the first column or row is outside the
+// console too (column or row -1), not in it.
+std::int32_t CellOf(int pixel, int glyph, int scale, bool on_border) {
   if (glyph == 0 || scale == 0) return 0;
+  const std::int64_t size = std::int64_t{glyph} * scale;
+  if (on_border && pixel < 0 && size > 0)
+    return static_cast<std::int32_t>((pixel - size + 1) / size);
   return pixel / glyph / scale;
 }
 
@@ -44,6 +50,7 @@ void UpdateMouse() {
   platform::Backend& backend = platform::Get();
   int x = backend.MouseX();
   int y = backend.MouseY();
+  bool on_border = backend.MouseOnBorder();
   const std::optional<platform::Release> releases[] = {
       UpdateButton(backend, 1, MouseLeftDown, MouseLeftReleased),
       UpdateButton(backend, 2, MouseRightDown, MouseRightReleased),
@@ -58,9 +65,10 @@ void UpdateMouse() {
   if (last) {
     x = last->x;
     y = last->y;
+    on_border = last->on_border;
   }
-  MouseCellX = CellOf(x, GlyphWidth, ConsoleScale);
-  MouseCellY = CellOf(y, GlyphHeight, ConsoleScale);
+  MouseCellX = CellOf(x, GlyphWidth, ConsoleScale, on_border);
+  MouseCellY = CellOf(y, GlyphHeight, ConsoleScale, on_border);
 }
 
 int MouseInCells(int x, int y, int w, int h) {

@@ -35,9 +35,11 @@ inline std::int32_t& MouseRightReleased = mouse_state.MouseRightReleased;
 inline std::int32_t& MouseMiddleReleased = mouse_state.MouseMiddleReleased;
 inline void ResetMouse() { mouse_state = MouseState{}; }
 
-// Reads the pointer and the buttons into the globals above: the pixel
-// position divided by the glyph size and the scale, the buttons' states and
-// their release edges. Needs an open console.
+// Reads the pointer and the buttons into the globals above: the console
+// pixel under the pointer divided by the glyph size and the scale (whatever
+// the window's size; on the black border around a scaled picture the cell
+// is outside the console), the buttons' states and their release edges.
+// Needs an open console.
 void UpdateMouse();
 // 1 when the cell of the last UpdateMouse lies in the w × h cells whose
 // top-left cell is (x, y), else 0 (always 0 for w or h of 0 or below).

@@ -53,6 +53,13 @@ void Frame() {
       Chord(bx, by);
     }
   }
+  // Both keys are asked every frame, so that neither keeps hits for a later
+  // one; any number of hits toggles once, as for the help. Alt+Enter also
+  // counts as Enter: its hit is taken here so that it uncovers nothing.
+  const bool f11 = input.KeyHits(FullscreenKey) > 0;
+  const bool alt_enter = input.KeyHits(platform::key::AltEnter) > 0;
+  if (alt_enter) input.KeyHits(platform::key::Enter);
+  if (f11 || alt_enter) input.SetFullscreen(!input.Fullscreen());
   KeyboardPlay(play);
 
   MineCountKey();

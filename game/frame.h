@@ -20,6 +20,8 @@ inline void ResetFrameCount() { frame_state = FrameState{}; }
 
 inline constexpr int RestartKey = 'R';
 inline constexpr int HelpKey = platform::key::F1;
+// Toggles fullscreen, as Alt+Enter does.
+inline constexpr int FullscreenKey = platform::key::F11;
 
 // Where the board and the help window lie in the window, in cells.
 inline constexpr int BoardLeft = 2;

@@ -16,6 +16,9 @@ namespace game {
 void StartProgram() {
   display::InitConsole();
   platform::SeedRandom(static_cast<std::uint32_t>(platform::Get().Millisecs()));
+  // The player may resize the window; the board is shown at the largest
+  // whole multiple that fits.
+  platform::Get().SetWindowMode(platform::WindowMode::Resizable);
   display::OpenConsole(u"data\\graphics.txt", display::UseDefaultTitle);
   CreateGame();
 }

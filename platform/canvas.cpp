@@ -607,10 +607,10 @@ void Canvas::Raster(const Command& c, const Rect& clip_to) {
 // The line is the one Bresenham's walk draws: the point k steps along the
 // longer axis lies round-half-up(k × shorter ÷ longer) steps along the
 // shorter one. Both coordinates only grow with k, so the steps whose pixel
-// is inside the clip rectangle form one range, found by search before
-// anything is walked: a line costs what it shows, however long it is.
-// Lengths reach 2^32 - 1, so the arithmetic is unsigned 64-bit.
-void Canvas::Line(const Command& c, const Rect& clip_to) {
+// is inside the clip rectangle form one range, found by search before anything is
+// walked: a line costs what it shows, however long it is. Lengths reach
+// 2^32 - 1, so the arithmetic is unsigned 64-bit.
+void Canvas::Line(const Command& c, const Rect& clip) {
   const std::uint64_t dx = Distance(c.a, c.c), dy = Distance(c.b, c.d);
   const bool x_major = dx >= dy;
   const std::uint64_t major = std::max(dx, dy), minor = std::min(dx, dy);
@@ -633,8 +633,8 @@ void Canvas::Line(const Command& c, const Rect& clip_to) {
     }
     return lo;
   };
-  const Steps xs = Inside(c.a, c.c, clip_to.x, clip_to.x + clip_to.w);
-  const Steps ys = Inside(c.b, c.d, clip_to.y, clip_to.y + clip_to.h);
+  const Steps xs = Inside(c.a, c.c, clip.x, clip.x + clip.w);
+  const Steps ys = Inside(c.b, c.d, clip.y, clip.y + clip.h);
   if (xs.first > xs.last || ys.first > ys.last) return;
   const Steps along = x_major ? xs : ys, side = x_major ? ys : xs;
   const std::uint64_t first = std::max(along.first, first_across(side.first));

@@ -34,13 +34,48 @@ void HeadlessBackend::OpenWindow(int width, int height, const std::string& title
   if (width <= 0 || height <= 0) throw WindowError("window size must be positive");
   title_ = title;
   Screen().Open(width, height);
+  fullscreen_ = false;
+  int scale = 1;
+  if (Mode() == WindowMode::Resizable) {
+    scale =
+        OpeningScale(width, height, desktop_.scale, desktop_.usable_width, desktop_.usable_height);
+  }
+  SetWindowSize(width * scale, height * scale);
   internals_->pacer.Start(now_);
+}
+
+void HeadlessBackend::SetWindowSize(int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  ShowIn(width, height);
+  // The old pixels are lost with the size, as a real window's are; the next
+  // shown frame presents the whole picture.
+  window_pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  Screen().PresentWhole();
+}
+
+void HeadlessBackend::SetFullscreen(bool on) {
+  if (on == fullscreen_) return;
+  fullscreen_ = on;
+  if (on) {
+    restore_width_ = Shown().window_width;
+    restore_height_ = Shown().window_height;
+    SetWindowSize(desktop_.screen_width, desktop_.screen_height);
+  } else {
+    SetWindowSize(restore_width_, restore_height_);
+  }
 }
 
 void HeadlessBackend::Flip() {
   // The frame's own work takes no simulated time: the clock moves by the
   // pacer's sleep alone, 16 or 17 ms a frame.
   presented_ = Screen().Present(shown_);
+  // The window's pixels start black at each size, so the border needs no
+  // painting here.
+  const View& view = Shown();
+  for (const Rect& r : presented_) {
+    ScaleInto(view, Screen().Pixels().data(), r, window_pixels_.data(), view.window_width);
+  }
   now_ += internals_->pacer.Advance(now_);
   ++flips_;
   internals_->input.SetTime(now_);
@@ -54,14 +89,22 @@ int HeadlessBackend::NextChar() { return internals_->input.TakeChar(); }
 
 void HeadlessBackend::FlushInput() { internals_->input.Flush(); }
 
-int HeadlessBackend::MouseX() { return internals_->input.X(); }
+int HeadlessBackend::MouseX() {
+  return ToConsole(Shown(), internals_->input.X(), internals_->input.Y()).x;
+}
 
-int HeadlessBackend::MouseY() { return internals_->input.Y(); }
+int HeadlessBackend::MouseY() {
+  return ToConsole(Shown(), internals_->input.X(), internals_->input.Y()).y;
+}
+
+bool HeadlessBackend::MouseOnBorder() {
+  return ToConsole(Shown(), internals_->input.X(), internals_->input.Y()).on_border;
+}
 
 bool HeadlessBackend::MouseDown(int button) { return internals_->input.Down(button); }
 
 std::optional<Release> HeadlessBackend::LastRelease(int button) {
-  return internals_->input.TakenRelease(button);
+  return internals_->input.TakenRelease(button, Shown());
 }
 
 int HeadlessBackend::ReleaseCount(int button) { return internals_->input.TakeReleases(button); }

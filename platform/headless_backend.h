@@ -24,22 +24,27 @@ class HeadlessBackend : public Backend {
   HeadlessBackend& operator=(const HeadlessBackend&) = delete;
 
   // The Backend calls, as Backend describes them, with these differences:
-  // OpenWindow throws WindowError for a size of 0 or below; Flip advances the
-  // simulated clock by the pacer's 16 or 17 ms instead of sleeping, then
-  // runs the scripted actions that are due (Schedule) and on_flip; MessageBox
-  // records "caption: text" in Messages(); WaitInput takes no real time: it
-  // runs the scripted actions due before its timeout one by one, moving the
-  // simulated clock to each, until input arrives, and otherwise moves the
-  // clock to the timeout; with no limit and nothing scheduled it returns
-  // false at once, as nothing could ever come.
+  // OpenWindow throws WindowError for a size of 0 or below, and opens on the
+  // simulated desktop (SetDesktop); Flip advances the simulated clock by the
+  // pacer's 16 or 17 ms instead of sleeping, then runs the scripted actions
+  // that are due (Schedule) and on_flip; MessageBox records "caption: text"
+  // in Messages(); WaitInput takes no real time: it runs the scripted actions
+  // due before its timeout one by one, moving the simulated clock to each,
+  // until input arrives, and otherwise moves the clock to the timeout; with
+  // no limit and nothing scheduled it returns false at once, as nothing could
+  // ever come. The mouse is put at window pixels (MoveMouse) and read in the
+  // console's.
   void OpenWindow(int width, int height, const std::string& title) override;
   void Flip() override;
+  void SetFullscreen(bool on) override;
+  bool Fullscreen() override { return fullscreen_; }
 
   int KeyHits(int code) override;
   int NextChar() override;
   void FlushInput() override;
   int MouseX() override;
   int MouseY() override;
+  bool MouseOnBorder() override;
   bool MouseDown(int button) override;
   int ReleaseCount(int button) override;
   std::optional<Release> LastRelease(int button) override;
@@ -52,12 +57,32 @@ class HeadlessBackend : public Backend {
   void MessageBox(const std::string& caption, const std::string& text) override;
   int Millisecs() override { return now_; }
 
-  // The window pixel (x, y) as drawn so far, 0xRRGGBB; 0 outside the window.
+  // The console pixel (x, y) as drawn so far, 0xRRGGBB; 0 outside the console.
   std::uint32_t PixelAt(int x, int y) const;
-  // Every window pixel as drawn so far, 0xRRGGBB, row by row.
+  // Every console pixel as drawn so far, 0xRRGGBB, row by row.
   const std::vector<std::uint32_t>& Framebuffer() const { return Screen().Pixels(); }
-  // Writes what the window shows to a PNG file at path; false when it cannot.
+  // Writes the console's picture to a PNG file at path; false when it cannot.
   bool SaveScreenshot(const std::string& path) const;
+  // What the window shows as of the last flip: Shown().window_width ×
+  // window_height pixels, 0xRRGGBB, row by row; the console's picture
+  // scaled and centred, black around it.
+  const std::vector<std::uint32_t>& WindowPixels() const { return window_pixels_; }
+
+  // The simulated desktop: the screen's size, that of its usable area (the
+  // screen less panels) and its scale factor.
+  struct Desktop {
+    int screen_width = 1920;   // what fullscreen covers: the screen's width
+    int screen_height = 1080;  // and height
+    int usable_width = 1920;   // the most a resizable window opens at: width
+    int usable_height = 1080;  // and height
+    int scale = 1;             // the desktop's scale factor
+  };
+  // The desktop that later OpenWindow and SetFullscreen calls see.
+  void SetDesktop(const Desktop& desktop) { desktop_ = desktop; }
+  // Resizes the open window to width × height pixels, as a user or a window
+  // manager does (whatever the window mode; a tiling window manager gives
+  // less than the smallest size asked for); sizes below 1 count as 1.
+  void SetWindowSize(int width, int height);
   // The title OpenWindow was given.
   const std::string& Title() const { return title_; }
   // How many times Flip has run.
@@ -119,8 +144,13 @@ class HeadlessBackend : public Backend {
   int flips_ = 0;
   int now_ = 0;
   bool shown_ = true;
+  bool fullscreen_ = false;
+  Desktop desktop_;
+  int restore_width_ = 0;  // the window's size before fullscreen
+  int restore_height_ = 0;
   std::vector<Rect> presented_;
   void RunDue();
+  std::vector<std::uint32_t> window_pixels_;
   // The input queues and the pacer, kept out of this header so that it
   // needs none of the library's internal headers.
   struct Internals;

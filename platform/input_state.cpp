@@ -53,6 +53,7 @@ void InputState::Key(int code, bool down) {
   if (down && !repeat) {
     Hit(code);
     if (plain != 0) ++hits_[plain];
+    if ((code == key::Enter || plain == key::Enter) && held_[key::Alt]) ++hits_[key::AltEnter];
   }
   Event& e = Push(down ? EventType::KeyDown : EventType::KeyUp);
   e.code = code;
@@ -148,9 +149,14 @@ int InputState::TakeReleases(int button) {
   return count;
 }
 
-std::optional<Release> InputState::TakenRelease(int button) const {
-  if (!ValidButton(button)) return std::nullopt;
-  return taken_release_[button];
+std::optional<Release> InputState::TakenRelease(int button, const View& view) const {
+  if (!ValidButton(button) || !taken_release_[button]) return std::nullopt;
+  Release r = *taken_release_[button];
+  const ConsolePoint p = ToConsole(view, r.x, r.y);
+  r.x = p.x;
+  r.y = p.y;
+  r.on_border = p.on_border;
+  return r;
 }
 
 bool InputState::TakeClose() { return std::exchange(close_, false); }

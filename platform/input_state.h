@@ -58,7 +58,7 @@ class InputState {
   // A character typed: kept for NextChar, and queued when it is text rather
   // than a control character.
   void Type(int ch);
-  // The pointer moved to (x, y); Move alone changes the position without an
+  // The pointer moved to (x, y), in window pixels; Move alone changes the position without an
   // event (a button's own position).
   void Move(int x, int y) {
     x_ = x;
@@ -84,8 +84,9 @@ class InputState {
   int Y() const { return y_; }
   bool Down(int button) const;
   int TakeReleases(int button);
-  // The last release that the latest TakeReleases(button) counted.
-  std::optional<Release> TakenRelease(int button) const;
+  // The last release that the latest TakeReleases(button) counted, in the
+  // console pixels of the view.
+  std::optional<Release> TakenRelease(int button, const View& view) const;
   bool TakeClose();
   bool Held(int code) const { return code >= 0 && code < key::Count && held_[code]; }
   int Modifiers() const;

@@ -15,6 +15,7 @@
 #include "canvas.h"
 #include "pixelmap.h"
 #include "sheet.h"
+#include "view.h"
 
 namespace platform {
 
@@ -112,7 +113,9 @@ inline constexpr int LeftBracket = 219;   // [
 inline constexpr int Backslash = 220;     // backslash
 inline constexpr int RightBracket = 221;  // ]
 inline constexpr int Apostrophe = 222;    // '
-inline constexpr int Count = 256;         // codes are below this
+// Enter pressed while Alt is held; the press also counts as Enter.
+inline constexpr int AltEnter = 255;
+inline constexpr int Count = 256;  // codes are below this
 }  // namespace key
 
 // The modifiers held, as Modifiers() and Event::modifiers report them: an OR
@@ -127,12 +130,24 @@ inline constexpr int Super = 8;
 // Mouse buttons: 1 left, 2 right, 3 middle.
 inline constexpr int MouseButtons = 3;
 
-// Where a button was let go, in window pixels, and when: `order` grows with
-// every release of any button, so the later of two releases is known.
+// Where a button was let go, in the console's pixels (see MouseX), and when:
+// `order` grows with every release of any button, so the later of two
+// releases is known.
 struct Release {
   int x = 0;
   int y = 0;
   std::uint64_t order = 0;
+  bool on_border = false;  // let go in the window but outside the console's picture
+};
+
+// How OpenWindow opens the window.
+enum class WindowMode {
+  // Exactly the size asked for, which the user cannot change.
+  Fixed,
+  // The user may resize it, to no less than the size asked for; it opens at
+  // the desktop's scale factor times that size where the desktop announces
+  // one, as far as the screen's usable area allows.
+  Resizable,
 };
 
 // What an Event tells of.
@@ -216,14 +231,31 @@ class Backend {
  public:
   virtual ~Backend() = default;
 
-  // Window. OpenWindow opens a window of width × height pixels with the
-  // title, or throws WindowError with the reason; implementations open
-  // Screen() at that size.
+  // Window. OpenWindow opens a window for a console of width × height
+  // pixels with the title, as the window mode says, or throws WindowError
+  // with the reason; implementations open Screen() at that size. The
+  // console keeps that size whatever the window's: drawing, WindowWidth,
+  // WindowHeight and the mouse are in its pixels, and the window shows its
+  // picture as Shown() says.
   virtual void OpenWindow(int width, int height, const std::string& title) = 0;
-  // The open window's width in pixels (0 before OpenWindow).
+  // The console's width in pixels (0 before OpenWindow).
   int WindowWidth() const { return canvas_.Width(); }
-  // The open window's height in pixels (0 before OpenWindow).
+  // The console's height in pixels (0 before OpenWindow).
   int WindowHeight() const { return canvas_.Height(); }
+  // How the next OpenWindow opens the window: Fixed (the default, the
+  // console's own size) or Resizable.
+  void SetWindowMode(WindowMode mode) { mode_ = mode; }
+  // The mode SetWindowMode set.
+  WindowMode Mode() const { return mode_; }
+  // Enters (on) or leaves desktop fullscreen: the window covers the screen
+  // at the desktop's own video mode, and leaving gives it back its size.
+  // Either shows the console as Shown() says.
+  virtual void SetFullscreen(bool on) = 0;
+  // Whether the window is fullscreen now.
+  virtual bool Fullscreen() = 0;
+  // How the console's picture lies in the window now: scaled by the largest
+  // whole number that fits, centred, black around (see FitView).
+  const View& Shown() const { return view_; }
 
   // Drawing, composed by both backends alike (see Canvas for the model).
   // Starts a frame on a black window.
@@ -264,11 +296,15 @@ class Backend {
   // Drops every pending key hit, typed character, button release and queued
   // event; whether a key or button is down stays as it is.
   virtual void FlushInput() = 0;
-  // The pointer's column in window pixels (may lie outside while a button
-  // is held).
+  // The pointer's column in the console's pixels: that of the console pixel
+  // under it, whatever the window's size (may lie outside the console, on
+  // the black border or outside the window while a button is held).
   virtual int MouseX() = 0;
-  // The pointer's row in window pixels.
+  // The pointer's row in the console's pixels.
   virtual int MouseY() = 0;
+  // Whether the pointer is in the window but outside the console's picture
+  // (on the black border around it).
+  virtual bool MouseOnBorder() = 0;
   // Whether mouse button `button` (1 left, 2 right, 3 middle) is down now.
   virtual bool MouseDown(int button) = 0;
   // How many times button `button` was released since the last ask;
@@ -319,10 +355,20 @@ class Backend {
   // Reading what was drawn composes what is pending, which changes no pixel
   // the frame draws, so it is allowed on a const backend.
   Canvas& Screen() const { return canvas_; }
+  // The window's drawing area is now width × height pixels: the console is
+  // fitted into it again, and presented whole when that moved it.
+  void ShowIn(int width, int height) {
+    const View view = FitView(canvas_.Width(), canvas_.Height(), width, height);
+    if (view == view_) return;
+    view_ = view;
+    canvas_.PresentWhole();
+  }
 
  private:
   mutable Canvas canvas_;
   std::uint32_t mask_ = 0;
+  WindowMode mode_ = WindowMode::Fixed;
+  View view_;
 };
 
 // The backend in use; one must have been installed.

@@ -1,6 +1,8 @@
 #include "platform/sdl_backend.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -75,6 +77,15 @@ int KeyCode(SDL_Keycode k) {
   }
 }
 
+// The desktop's scale factor: on X11 from the Xft.dpi resource the desktop
+// sets for its programs; 1 where none is announced.
+int DesktopScale(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 1;
+  return ScaleFromXResources(XResourceManagerString(info.info.x11.display));
+}
+
 // SDL numbers the middle button 2 and the right one 3; we number them 3 and 2.
 int ButtonNumber(Uint8 b) {
   switch (b) {
@@ -139,9 +150,23 @@ class SdlBackend : public Backend {
     // screen that rarely changes.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // The window is shown only once it can be drawn in.
+    const bool resizable = Mode() == WindowMode::Resizable;
     window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   width, height, SDL_WINDOW_HIDDEN));
+                                   width, height,
+                                   SDL_WINDOW_HIDDEN | (resizable ? SDL_WINDOW_RESIZABLE : 0)));
     if (!window_) throw WindowError(std::string("Cannot open the window: ") + SDL_GetError());
+    if (resizable) {
+      SDL_SetWindowMinimumSize(window_.get(), width, height);
+      SDL_Rect usable{};
+      const int display = SDL_GetWindowDisplayIndex(window_.get());
+      if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = SDL_Rect{};
+      const int scale =
+          OpeningScale(width, height, DesktopScale(window_.get()), usable.w, usable.h);
+      if (scale > 1) {
+        SDL_SetWindowSize(window_.get(), width * scale, height * scale);
+        SDL_SetWindowPosition(window_.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+      }
+    }
     // On X11 the pixels are put into the window by us; elsewhere, or on a
     // visual we cannot draw in, through SDL's window surface.
     presenter_ = X11Presenter::Attach(window_.get(), width, height);
@@ -151,6 +176,8 @@ class SdlBackend : public Backend {
     }
     Screen().Open(width, height);
     SDL_ShowWindow(window_.get());
+    ShowIn(width, height);
+    FollowWindowSize();
     SDL_StartTextInput();
     pacer_.Start(Millisecs());
   }
@@ -160,6 +187,9 @@ class SdlBackend : public Backend {
   void Flip() override {
     const bool shown = window_ && (SDL_GetWindowFlags(window_.get()) &
                                    (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+    // A size the last events brought is followed before presenting, so that
+    // a frame is never put at the old size's place.
+    if (window_) FollowWindowSize();
     const auto& changed = Screen().Present(shown);
     const int wait = pacer_.Advance(Millisecs());
     if (wait > 0) SDL_Delay(static_cast<Uint32>(wait));
@@ -215,13 +245,27 @@ class SdlBackend : public Backend {
     Pump();
     input_.Flush();
   }
+  void SetFullscreen(bool on) override {
+    if (!window_ || on == Fullscreen()) return;
+    SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    FollowWindowSize();
+  }
+  bool Fullscreen() override {
+    return window_ && (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                          SDL_WINDOW_FULLSCREEN_DESKTOP;
+  }
+
   int MouseX() override {
     Poll();
-    return input_.X();
+    return ToConsole(Shown(), input_.X(), input_.Y()).x;
   }
   int MouseY() override {
     Poll();
-    return input_.Y();
+    return ToConsole(Shown(), input_.X(), input_.Y()).y;
+  }
+  bool MouseOnBorder() override {
+    Poll();
+    return ToConsole(Shown(), input_.X(), input_.Y()).on_border;
   }
   bool MouseDown(int button) override {
     Poll();
@@ -232,7 +276,9 @@ class SdlBackend : public Backend {
     return input_.TakeReleases(button);
   }
   // No pump: it tells of the releases that ReleaseCount already took.
-  std::optional<Release> LastRelease(int button) override { return input_.TakenRelease(button); }
+  std::optional<Release> LastRelease(int button) override {
+    return input_.TakenRelease(button, Shown());
+  }
   bool CloseRequested() override {
     Poll();
     return input_.TakeClose();
@@ -254,45 +300,61 @@ class SdlBackend : public Backend {
   }
 
  private:
-  // Hands the changed rectangles of the canvas to the screen, cut at the
-  // window's size; a whole frame also paints the window black beyond the
-  // canvas, so that no old pixels stay there.
+  // Fits the console into the window's drawing area as it is now.
+  void FollowWindowSize() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_.get(), &w, &h);
+    ShowIn(w, h);
+  }
+
+  // Puts the changed rectangles of the canvas, scaled as Shown() says, into
+  // the window's surface and hands them to the screen; a whole frame also
+  // paints the border black. A surface that cannot take them (lost with a
+  // resize) is fetched again and given the whole frame next time.
   void Show(const std::vector<Rect>& changed) {
-    int window_w = 0, window_h = 0;
-    SDL_GetWindowSize(window_.get(), &window_w, &window_h);
     if (presenter_) {
-      presenter_->Show(Screen().Pixels(), changed, window_w, window_h);
+      presenter_->Show(Screen().Pixels(), changed, Shown());
       return;
     }
     // A surface lost with a resize is made again at the window's size.
     SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
-    if (!surface) {
+    const View& view = Shown();
+    if (!surface || surface->w < view.window_width || surface->h < view.window_height) {
       Screen().PresentWhole();
       return;
     }
-    const int width = Screen().Width(), height = Screen().Height();
-    const int visible_w = std::min(width, surface->w), visible_h = std::min(height, surface->h);
+    // The canvas's own format is scaled straight into the surface; any other
+    // is scaled into a buffer of the canvas's format and converted from it.
+    const bool straight = surface->format->format == SDL_PIXELFORMAT_RGB888;
+    const std::ptrdiff_t pitch = straight ? surface->pitch / 4 : view.window_width;
+    if (!straight) {
+      staging_.resize(static_cast<std::size_t>(view.window_width) *
+                      static_cast<std::size_t>(view.window_height));
+    }
+    auto* target = straight ? static_cast<std::uint32_t*>(surface->pixels) : staging_.data();
     const auto& pixels = Screen().Pixels();
-    const int pitch = width * 4;
     rects_.clear();
     for (const Rect& r : changed) {
-      const int w = std::min(r.x + r.w, visible_w) - r.x, h = std::min(r.y + r.h, visible_h) - r.y;
-      if (w <= 0 || h <= 0) continue;
-      const std::uint32_t* from =
-          pixels.data() + static_cast<std::size_t>(r.y) * static_cast<std::size_t>(width) + r.x;
-      auto* to = static_cast<std::uint8_t*>(surface->pixels) +
-                 static_cast<std::ptrdiff_t>(r.y) * surface->pitch +
-                 static_cast<std::ptrdiff_t>(r.x) * surface->format->BytesPerPixel;
-      SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, from, pitch, surface->format->format, to,
-                        surface->pitch);
-      rects_.push_back({r.x, r.y, w, h});
+      const Rect out = ToWindow(view, r);
+      if (out.w == 0) continue;
+      ScaleInto(view, pixels.data(), r, target, pitch);
+      if (!straight) {
+        const std::uint32_t* from =
+            staging_.data() + static_cast<std::ptrdiff_t>(out.y) * pitch + out.x;
+        auto* to = static_cast<std::uint8_t*>(surface->pixels) +
+                   static_cast<std::ptrdiff_t>(out.y) * surface->pitch +
+                   static_cast<std::ptrdiff_t>(out.x) * surface->format->BytesPerPixel;
+        SDL_ConvertPixels(out.w, out.h, SDL_PIXELFORMAT_RGB888, from, view.window_width * 4,
+                          surface->format->format, to, surface->pitch);
+      }
+      rects_.push_back({out.x, out.y, out.w, out.h});
     }
-    if (changed.size() == 1 && changed[0] == Rect{0, 0, width, height}) {
-      for (SDL_Rect beyond : {SDL_Rect{width, 0, surface->w - width, surface->h},
-                              SDL_Rect{0, height, visible_w, surface->h - height}}) {
-        if (beyond.w <= 0 || beyond.h <= 0) continue;
-        SDL_FillRect(surface, &beyond, 0);
-        rects_.push_back(beyond);
+    if (changed.size() == 1 && changed[0] == Rect{0, 0, WindowWidth(), WindowHeight()}) {
+      const Border border = BorderOf(view);
+      for (int i = 0; i < border.count; ++i) {
+        const Rect& b = border.rects[static_cast<std::size_t>(i)];
+        rects_.push_back({b.x, b.y, b.w, b.h});
+        SDL_FillRect(surface, &rects_.back(), SDL_MapRGB(surface->format, 0, 0, 0));
       }
     }
     if (!rects_.empty() && SDL_UpdateWindowSurfaceRects(window_.get(), rects_.data(),
@@ -366,8 +428,11 @@ class SdlBackend : public Backend {
       // was hidden: present it whole.
       case SDL_WINDOWEVENT_EXPOSED:
       case SDL_WINDOWEVENT_SHOWN:
-      case SDL_WINDOWEVENT_RESTORED:
-      case SDL_WINDOWEVENT_SIZE_CHANGED: Screen().PresentWhole(); break;
+      case SDL_WINDOWEVENT_RESTORED: Screen().PresentWhole(); break;
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        ShowIn(w.data1, w.data2);
+        Screen().PresentWhole();
+        break;
       // On X11 the keyboard connection reports the focus with the keys.
       case SDL_WINDOWEVENT_FOCUS_GAINED:
       case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -387,6 +452,7 @@ class SdlBackend : public Backend {
   WindowPtr window_;
   std::unique_ptr<X11Presenter> presenter_;  // null where SDL's window surface presents
   std::vector<SDL_Rect> rects_;
+  std::vector<std::uint32_t> staging_;  // the scaled picture, for surfaces of other formats
   int last_pump_ = 0;
   Pacer pacer_;
   InputState input_;

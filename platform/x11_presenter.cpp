@@ -102,14 +102,20 @@ struct X11Presenter::Resources {
   Display* display = nullptr;
   Window window = 0;
   GC gc = nullptr;
-  int width = 0;
+  Visual* visual = nullptr;
+  int depth = 0;
+  int width = 0;  // the image's size: the part of the window the picture covers
   int height = 0;
   int bytes_per_pixel = 0;
-  bool straight = false;  // the canvas's own format: rows are copied as they are
+  bool straight = false;  // the canvas's own format: pixels are copied as they are
   std::array<std::uint32_t, 256> red{}, green{}, blue{};
   ImagePtr image;
-  std::vector<char> buffer;  // the image's pixels when they go over the connection
+  // The image's pixels when they go over the connection; 32-bit words, so
+  // that the image can be written a pixel at a time.
+  std::vector<std::uint32_t> buffer;
   std::unique_ptr<Segment> segment;
+  std::vector<std::uint32_t> values;  // changed console pixels in the visual's format
+  std::vector<std::uint32_t> scaled;  // the same scaled, for images of 16 or 24 bits
 
   Resources() = default;
   Resources(const Resources&) = delete;
@@ -131,10 +137,31 @@ struct X11Presenter::Resources {
     for (int i = 0; i < bytes_per_pixel; ++i) at[i] = static_cast<char>(value >> (8 * i));
   }
 
+  // An image of w × h pixels in the visual's format, in shared memory where
+  // that is proven to work. False when Xlib cannot make one.
+  bool MakeImage(int w, int h) {
+    image.reset();
+    segment.reset();
+    width = w;
+    height = h;
+    // Xlib picks the bits per pixel the server stores this depth in.
+    image.reset(XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
+                             static_cast<unsigned>(w), static_cast<unsigned>(h), 32, 0));
+    if (!image) return false;
+    image->byte_order = LSBFirst;  // as Store writes; Xlib swaps for a server that differs
+    if (!ShareMemory()) {
+      const std::size_t bytes =
+          static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(h);
+      buffer.assign((bytes + 3) / 4, 0);
+      image->data = reinterpret_cast<char*>(buffer.data());
+    }
+    return true;
+  }
+
   // Shared memory for the image, kept only when a pattern written into it
   // comes back unchanged through the server: from another IPC namespace the
   // server finds other memory, or none, under the same id.
-  bool ShareMemory(Visual* visual, int depth) {
+  bool ShareMemory() {
     if (XShmQueryExtension(display) == 0) return false;
     auto seg = std::make_unique<Segment>();
     seg->display = display;
@@ -162,7 +189,7 @@ struct X11Presenter::Resources {
     seg->attached_there = XShmAttach(display, &seg->info) != 0 && !trap.Failed();
     // Removed now, the segment goes once both sides have let it go.
     shmctl(seg->info.shmid, IPC_RMID, nullptr);
-    if (!seg->attached_there || !Proven(*shared, depth) || trap.Failed()) return false;
+    if (!seg->attached_there || !Proven(*shared) || trap.Failed()) return false;
     image = std::move(shared);
     segment = std::move(seg);
     return true;
@@ -170,7 +197,7 @@ struct X11Presenter::Resources {
 
   // A pattern written into the shared image's first row, put from there
   // into a pixmap by the server and read back over the connection.
-  bool Proven(XImage& shared, int depth) {
+  bool Proven(XImage& shared) {
     const int n = std::min(width, 256);
     const std::uint32_t mask = Value(0xFFFFFF);
     std::vector<std::uint32_t> pattern(static_cast<std::size_t>(n));
@@ -211,86 +238,99 @@ std::unique_ptr<X11Presenter> X11Presenter::Attach(SDL_Window* window, int width
   auto r = std::make_unique<Resources>();
   r->display = info.info.x11.display;
   r->window = info.info.x11.window;
-  r->width = width;
-  r->height = height;
   XWindowAttributes attributes;
   if (XGetWindowAttributes(r->display, r->window, &attributes) == 0) return nullptr;
-  Visual* visual = attributes.visual;
-  if (visual == nullptr || visual->c_class != TrueColor) return nullptr;
-  r->red = ChannelTable(visual->red_mask);
-  r->green = ChannelTable(visual->green_mask);
-  r->blue = ChannelTable(visual->blue_mask);
-  // Xlib picks the bits per pixel the server stores this depth in.
-  r->image.reset(XCreateImage(r->display, visual, static_cast<unsigned>(attributes.depth), ZPixmap,
-                              0, nullptr, static_cast<unsigned>(width),
-                              static_cast<unsigned>(height), 32, 0));
-  if (!r->image) return nullptr;
-  const int bits = r->image->bits_per_pixel;
-  if (bits != 16 && bits != 24 && bits != 32) return nullptr;
-  r->bytes_per_pixel = bits / 8;
-  r->image->byte_order = LSBFirst;  // as Store writes; Xlib swaps for a server that differs
-  r->straight = bits == 32 && visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00 &&
-                visual->blue_mask == 0xFF && std::endian::native == std::endian::little;
+  r->visual = attributes.visual;
+  r->depth = attributes.depth;
+  if (r->visual == nullptr || r->visual->c_class != TrueColor) return nullptr;
+  r->red = ChannelTable(r->visual->red_mask);
+  r->green = ChannelTable(r->visual->green_mask);
+  r->blue = ChannelTable(r->visual->blue_mask);
   XGCValues values{};
   values.foreground = 0;  // black in every TrueColor visual
   values.graphics_exposures = False;
   r->gc = XCreateGC(r->display, r->window, GCForeground | GCGraphicsExposures, &values);
-  if (!r->ShareMemory(visual, attributes.depth)) {
-    r->buffer.assign(
-        static_cast<std::size_t>(r->image->bytes_per_line) * static_cast<std::size_t>(height), 0);
-    r->image->data = r->buffer.data();
-  }
+  if (!r->MakeImage(width, height)) return nullptr;
+  const int bits = r->image->bits_per_pixel;
+  if (bits != 16 && bits != 24 && bits != 32) return nullptr;
+  r->bytes_per_pixel = bits / 8;
+  r->straight = bits == 32 && r->visual->red_mask == 0xFF0000 && r->visual->green_mask == 0xFF00 &&
+                r->visual->blue_mask == 0xFF && std::endian::native == std::endian::little;
   return std::unique_ptr<X11Presenter>(new X11Presenter(std::move(r)));
 }
 
 bool X11Presenter::SharedMemory() const { return resources_->segment != nullptr; }
 
-void X11Presenter::Convert(const std::vector<std::uint32_t>& pixels, const Rect& r) {
+void X11Presenter::Convert(const std::vector<std::uint32_t>& pixels, const Rect& r,
+                           const View& image_view) {
   Resources& res = *resources_;
   XImage& image = *res.image;
-  for (int y = r.y; y < r.y + r.h; ++y) {
-    const std::uint32_t* from =
-        pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(res.width);
-    if (res.straight) {
-      std::memcpy(image.data + static_cast<std::ptrdiff_t>(y) * image.bytes_per_line +
-                      static_cast<std::ptrdiff_t>(r.x) * 4,
-                  from + r.x, static_cast<std::size_t>(r.w) * 4);
-      continue;
+  const int cw = image_view.console_width;
+  const std::uint32_t* source = pixels.data();
+  if (!res.straight) {
+    // Each console pixel is turned into the visual's format once, however
+    // many times it is repeated.
+    res.values.resize(pixels.size());
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(cw);
+      for (int x = r.x; x < r.x + r.w; ++x) res.values[row + x] = res.Value(pixels[row + x]);
     }
-    for (int x = r.x; x < r.x + r.w; ++x) res.Store(image, x, y, res.Value(from[x]));
+    source = res.values.data();
+  }
+  if (res.bytes_per_pixel == 4) {
+    ScaleInto(image_view, source, r, reinterpret_cast<std::uint32_t*>(image.data),
+              image.bytes_per_line / 4);
+    return;
+  }
+  res.scaled.resize(static_cast<std::size_t>(res.width) * static_cast<std::size_t>(res.height));
+  ScaleInto(image_view, source, r, res.scaled.data(), res.width);
+  const Rect out = ToWindow(image_view, r);
+  for (int y = out.y; y < out.y + out.h; ++y) {
+    const std::uint32_t* from = res.scaled.data() + static_cast<std::ptrdiff_t>(y) * res.width;
+    for (int x = out.x; x < out.x + out.w; ++x) res.Store(image, x, y, from[x]);
   }
 }
 
 void X11Presenter::Show(const std::vector<std::uint32_t>& pixels, const std::vector<Rect>& changed,
-                        int window_width, int window_height) {
+                        const View& view) {
   Resources& res = *resources_;
-  const int visible_w = std::min(res.width, window_width);
-  const int visible_h = std::min(res.height, window_height);
-  bool whole = false, sent = false;
+  // The image covers the part of the window the picture shows in; the view
+  // moved to the image's corner places the picture in it.
+  const Rect whole{0, 0, view.console_width, view.console_height};
+  const Rect picture = ToWindow(view, whole);
+  if (picture.w > 0 && (picture.w != res.width || picture.h != res.height) &&
+      !res.MakeImage(picture.w, picture.h)) {
+    return;
+  }
+  View image_view = view;
+  image_view.x -= picture.x;
+  image_view.y -= picture.y;
+  image_view.window_width = picture.w;
+  image_view.window_height = picture.h;
+  bool sent = false, all = false;
   for (const Rect& r : changed) {
-    whole = whole || r == Rect{0, 0, res.width, res.height};
-    const Rect cut{r.x, r.y, std::min(r.x + r.w, visible_w) - r.x,
-                   std::min(r.y + r.h, visible_h) - r.y};
-    if (cut.w <= 0 || cut.h <= 0) continue;
-    Convert(pixels, cut);
+    all = all || r == whole;
+    const Rect out = ToWindow(image_view, r);
+    if (out.w == 0) continue;
+    Convert(pixels, r, image_view);
     sent = true;
-    const auto w = static_cast<unsigned>(cut.w), h = static_cast<unsigned>(cut.h);
+    const auto w = static_cast<unsigned>(out.w), h = static_cast<unsigned>(out.h);
+    const int to_x = out.x + picture.x, to_y = out.y + picture.y;
     if (res.segment) {
-      XShmPutImage(res.display, res.window, res.gc, res.image.get(), cut.x, cut.y, cut.x, cut.y, w,
-                   h, False);
+      XShmPutImage(res.display, res.window, res.gc, res.image.get(), out.x, out.y, to_x, to_y, w, h,
+                   False);
     } else {
-      XPutImage(res.display, res.window, res.gc, res.image.get(), cut.x, cut.y, cut.x, cut.y, w, h);
+      XPutImage(res.display, res.window, res.gc, res.image.get(), out.x, out.y, to_x, to_y, w, h);
     }
   }
-  sent = sent || (whole && (window_width > res.width || window_height > res.height));
-  if (whole && window_width > res.width) {
-    XFillRectangle(res.display, res.window, res.gc, res.width, 0,
-                   static_cast<unsigned>(window_width - res.width),
-                   static_cast<unsigned>(window_height));
-  }
-  if (whole && window_height > res.height && visible_w > 0) {
-    XFillRectangle(res.display, res.window, res.gc, 0, res.height, static_cast<unsigned>(visible_w),
-                   static_cast<unsigned>(window_height - res.height));
+  if (all) {
+    const Border border = BorderOf(view);
+    for (int i = 0; i < border.count; ++i) {
+      const Rect& b = border.rects[static_cast<std::size_t>(i)];
+      XFillRectangle(res.display, res.window, res.gc, b.x, b.y, static_cast<unsigned>(b.w),
+                     static_cast<unsigned>(b.h));
+      sent = true;
+    }
   }
   // The server must have read a shared image before it is written again;
   // either way the frame is on the screen once Show returns.

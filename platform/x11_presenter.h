@@ -7,7 +7,7 @@
 // leaves what lies beyond the surface unpainted. Here the pixels are turned
 // into any TrueColor visual's format, shared memory is used only once a
 // pattern written into it has been read back through the server, and the
-// part of the window beyond the canvas is painted black.
+// part of the window around the (scaled) picture is painted black.
 #pragma once
 
 #include <SDL.h>
@@ -17,13 +17,15 @@
 #include <vector>
 
 #include "canvas.h"
+#include "view.h"
 
 namespace platform {
 
 class X11Presenter {
  public:
-  // A presenter for a width × height canvas in window, on SDL's connection
-  // to the server. Null when the window is not on X11 or its visual is not
+  // A presenter for the window, on SDL's connection to the server, with an
+  // image of width × height pixels to begin with (Show makes it anew for a
+  // picture of another size). Null when the window is not on X11 or its visual is not
   // TrueColor with 16, 24 or 32 bits per pixel; SDL then presents.
   static std::unique_ptr<X11Presenter> Attach(SDL_Window* window, int width, int height);
   ~X11Presenter();
@@ -31,11 +33,11 @@ class X11Presenter {
   X11Presenter& operator=(const X11Presenter&) = delete;
 
   // Puts the `changed` rectangles of `pixels` (the canvas, 0xRRGGBB row by
-  // row) into the window, cut at its size, window_width × window_height
-  // pixels. When one of them is the whole canvas, the part of the window
-  // beyond the canvas is painted black too.
+  // row) into the window as `view` shows the canvas: scaled, in its place,
+  // cut at the window's edges. When one of them is the whole canvas, the
+  // border around the picture is painted black too.
   void Show(const std::vector<std::uint32_t>& pixels, const std::vector<Rect>& changed,
-            int window_width, int window_height);
+            const View& view);
 
   // Whether the pixels reach the server through shared memory (proven to be
   // the server's at Attach) rather than over the connection.
@@ -44,7 +46,8 @@ class X11Presenter {
  private:
   struct Resources;
   explicit X11Presenter(std::unique_ptr<Resources> resources);
-  void Convert(const std::vector<std::uint32_t>& pixels, const Rect& r);
+  // Writes the console pixels r into the image, scaled as image_view says.
+  void Convert(const std::vector<std::uint32_t>& pixels, const Rect& r, const View& image_view);
 
   std::unique_ptr<Resources> resources_;
 };

@@ -18,6 +18,7 @@ to show, leaves it alone, and prints:
     tests/bench/window_cost.py build/tests/screen_bench changing
     tests/bench/window_cost.py build/tests/screen_bench waiting
     tests/bench/window_cost.py --screen 3840x2160 build/tests/screen_bench one -1 240 135
+    tests/bench/window_cost.py --screen 3840x2160 --fill build/tests/screen_bench changing
 """
 import argparse
 import os
@@ -95,7 +96,7 @@ def first_frame_ms(command, disp, out):
     sys.exit("the game's first frame did not show")
 
 
-def one_run(command, seconds, screen):
+def one_run(command, seconds, screen, fill):
     xvfb = start_xvfb(size=screen)
     name = os.environ["DISPLAY"]
     os.environ["DISPLAY"] = name
@@ -103,6 +104,11 @@ def one_run(command, seconds, screen):
     out = tempfile.TemporaryFile()
     try:
         game, first_ms = first_frame_ms(command, disp, out)
+        if fill:
+            # What a window manager does for fullscreen; Xvfb runs none.
+            width, height = (int(n) for n in screen.split("x"))
+            game_window(disp, game.pid).configure(x=0, y=0, width=width, height=height)
+            disp.sync()
         time.sleep(2)  # start-up work done, the board idle
         g0, x0, t0, d0 = cpu_seconds(game.pid), cpu_seconds(xvfb.pid), time.monotonic(), dots(out)
         time.sleep(seconds)
@@ -126,11 +132,13 @@ def main():
     parser.add_argument("--seconds", type=float, default=10)
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--screen", default="1280x1024", help="the X screen's size, at least the window's")
+    parser.add_argument("--fill", action="store_true",
+                        help="give the window the whole screen once its first frame shows, as fullscreen does")
     args = parser.parse_args()
     command = [os.path.abspath(args.program)] + args.args
     runs = []
     for n in range(args.runs):
-        r = one_run(command, args.seconds, args.screen)
+        r = one_run(command, args.seconds, args.screen, args.fill)
         runs.append(r)
         print(f"run {n + 1}: first frame {r['first']:.0f} ms, program {r['game']:.4f} CPU s/s, "
               f"X server {r['x']:.4f} CPU s/s, {r['fps']:.1f} frames/s", flush=True)

@@ -50,6 +50,7 @@ include/glyphconsole/platform/platform.h
 include/glyphconsole/platform/random.h
 include/glyphconsole/platform/sdl_backend.h
 include/glyphconsole/platform/sheet.h
+include/glyphconsole/platform/view.h
 include/glyphconsole/widgets/dialogs.h
 include/glyphconsole/widgets/gadget.h
 share/glyphconsole/curses_bg.png

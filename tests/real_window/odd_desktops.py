@@ -21,7 +21,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from play import start_xvfb  # noqa: E402 (found through the path above)
 
 SKIP = 77
-PIXEL_TESTS = "SdlPixels.*:SdlWindowSize.*"
+PIXEL_TESTS = "SdlPixels.*:SdlWindowSize.*:ScaledWindow.*"
 
 
 def fail(what):

@@ -1,6 +1,7 @@
 // Whatever size the window is given (a window manager may choose any), it
-// shows the console: the part that fits when it is smaller, all of it with
-// black beyond when it is larger, and never what the screen held there.
+// shows the console centred: the middle part that fits when it is smaller,
+// all of it with black around when it is larger, and never what the screen
+// held there.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -31,13 +32,20 @@ void DrawFrame(std::uint8_t shade) {
   screen.DrawLine(0, 0, kWidth - 1, kHeight - 1);
 }
 
-// What a width × height window must show of the console's pixels.
+// What a width × height window must show of the console's pixels: none of
+// the sizes below holds twice the console, so it is shown at 1×, centred
+// (an odd pixel left over goes right or down).
 std::vector<std::uint32_t> Expected(const std::vector<std::uint32_t>& console, int width,
                                     int height) {
+  const int left = (width - kWidth) / 2, top = (height - kHeight) / 2;
   std::vector<std::uint32_t> out;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      out.push_back(x < kWidth && y < kHeight ? console[y * kWidth + x] : 0u);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const int cx = x - left, cy = y - top;
+      const bool in = cx >= 0 && cy >= 0 && cx < kWidth && cy < kHeight;
+      out.push_back(in ? console[cy * kWidth + cx] : 0u);
+    }
+  }
   return out;
 }
 

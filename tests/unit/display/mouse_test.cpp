@@ -170,6 +170,42 @@ TEST_F(DisplayMouse, ReleaseActsWhereTheButtonWasLetGo) {
   }
 }
 
+// The 576-pixel console in a window of 1800 × 1300 is shown twice its size
+// at (324, 74): a cell is 32 window pixels. Clicks in the corner cells land
+// on them; clicks on the black border just beside them are outside.
+TEST_F(DisplayMouse, ScaledWindowClicksLandOnTheirCellsAndTheBorderIsOutside) {
+  backend_.SetWindowSize(1800, 1300);
+  ASSERT_EQ(backend_.Shown().scale, 2);
+  using P = std::pair<int, int>;
+  const int left = 324, top = 74, right = left + 1152, bottom = top + 1152;
+  const std::vector<std::pair<P, P>> cases = {
+      {{left, top}, {0, 0}},
+      {{left + 31, top + 31}, {0, 0}},
+      {{right - 1, top}, {35, 0}},
+      {{left, bottom - 1}, {0, 35}},
+      {{right - 1, bottom - 1}, {35, 35}},
+      {{left - 1, top}, {-1, 0}},  // beside the first column: -1, not 0
+      {{left, top - 1}, {0, -1}},
+      {{0, 0}, {-11, -3}},
+      {{right, bottom - 1}, {36, 35}},
+      {{right - 1, bottom}, {35, 36}},
+      {{1799, 1299}, {46, 38}},
+  };
+  for (const auto& [pixel, cell] : cases) {
+    SCOPED_TRACE(testing::Message() << pixel.first << ", " << pixel.second);
+    backend_.MoveMouse(pixel.first, pixel.second);
+    backend_.Tap(1);
+    backend_.MoveMouse(900, 650);  // moved on before the frame
+    UpdateMouse();
+    EXPECT_EQ(MouseLeftReleased, 1);
+    EXPECT_EQ((P{MouseCellX, MouseCellY}), cell);
+    EXPECT_EQ(CellAt(pixel.first, pixel.second), cell);
+  }
+  // Outside the window (a held button) the division truncates as before.
+  backend_.SetWindowSize(576, 576);
+  EXPECT_EQ(CellAt(-1, -15), (P{0, 0}));
+}
+
 TEST_F(DisplayMouse, InCellsTestsTheHalfOpenRectangle) {
   CellAt(35, 20);  // cell (2, 1)
   struct Case {

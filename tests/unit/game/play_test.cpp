@@ -341,6 +341,35 @@ TEST_F(GameTest, HelpToggledByF1) {
   EXPECT_EQ(game::HelpShown, 0);
 }
 
+// On a 3840 × 2160 screen the 576-pixel window goes fullscreen at three
+// times its size, centred at (1056, 216), and clicks still land on the
+// board cell under the pointer.
+TEST_F(GameTest, F11AndAltEnterToggleFullscreenAndClicksFollow) {
+  EXPECT_EQ(screen_->Mode(), platform::WindowMode::Resizable);
+  screen_->SetDesktop({3840, 2160, 3840, 2100, 1});
+  Frame();
+  screen_->HitKey(game::FullscreenKey);
+  Frame();
+  ASSERT_TRUE(screen_->Fullscreen());
+  EXPECT_EQ(screen_->Shown().scale, 3);
+  int bx, by;
+  ASSERT_TRUE(Find([](std::uint8_t g) { return g == game::MineGlyph; }, bx, by));
+  const int cell = CellPixels() * 3;
+  screen_->MoveMouse(1056 + (bx + game::BoardLeft) * cell + 1, 216 + (by + game::BoardTop) * cell);
+  screen_->Tap(kRight);
+  Frame();
+  EXPECT_EQ(Glyph(*game::CoverGrid, bx, by), game::FlagGlyph);
+  // Both keys in one frame toggle once; Alt+Enter alone toggles back.
+  screen_->HitKey(game::FullscreenKey);
+  screen_->HitKey(platform::key::AltEnter);
+  Frame();
+  EXPECT_FALSE(screen_->Fullscreen());
+  screen_->HitKey(platform::key::AltEnter);
+  Frame();
+  EXPECT_TRUE(screen_->Fullscreen());
+  EXPECT_EQ(display::WindowWidth, 576);
+}
+
 // Whatever escapes start-up or the frame loop ends the program the same way
 // as a fault in the data files: one line on stderr and -1.
 TEST(Guarded, EveryFaultEndsInOneLineAndMinusOne) {
