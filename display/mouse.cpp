@@ -38,8 +38,8 @@ std::optional<platform::Release> UpdateButton(platform::Backend& backend, int bu
 
 std::optional<platform::Event> WithCell(std::optional<platform::Event> event) {
   if (event) {
-    event->cell_x = CellOf(event->x, GlyphWidth, ConsoleScale);
-    event->cell_y = CellOf(event->y, GlyphHeight, ConsoleScale);
+    event->cell_x = CellOf(event->x, GlyphWidth, ConsoleScale, event->on_border);
+    event->cell_y = CellOf(event->y, GlyphHeight, ConsoleScale, event->on_border);
   }
   return event;
 }

@@ -115,7 +115,7 @@ bool HeadlessBackend::KeyHeld(int code) { return internals_->input.Held(code); }
 
 int HeadlessBackend::Modifiers() { return internals_->input.Modifiers(); }
 
-std::optional<Event> HeadlessBackend::PollEvent() { return internals_->input.TakeEvent(); }
+std::optional<Event> HeadlessBackend::PollEvent() { return internals_->input.TakeEvent(Shown()); }
 
 bool HeadlessBackend::WaitInput(int timeout_ms) {
   auto& input = internals_->input;

@@ -167,11 +167,19 @@ int InputState::Modifiers() const {
          (held_[key::LeftSuper] || held_[key::RightSuper] ? mod::Super : 0);
 }
 
-std::optional<Event> InputState::TakeEvent() {
+std::optional<Event> InputState::TakeEvent(const View& view) {
   if (queued_ == 0) return std::nullopt;
-  const Event e = events_[static_cast<std::size_t>(first_)];
+  Event e = events_[static_cast<std::size_t>(first_)];
   first_ = (first_ + 1) % EventCapacity;
   --queued_;
+  // The pointer was recorded in window pixels; a program reads the console's.
+  if (e.type == EventType::ButtonDown || e.type == EventType::ButtonUp ||
+      e.type == EventType::Motion || e.type == EventType::Wheel) {
+    const ConsolePoint p = ToConsole(view, e.x, e.y);
+    e.x = p.x;
+    e.y = p.y;
+    e.on_border = p.on_border;
+  }
   return e;
 }
 

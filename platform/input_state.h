@@ -90,7 +90,8 @@ class InputState {
   bool TakeClose();
   bool Held(int code) const { return code >= 0 && code < key::Count && held_[code]; }
   int Modifiers() const;
-  std::optional<Event> TakeEvent();
+  // The oldest event, its pointer position in the console pixels of the view.
+  std::optional<Event> TakeEvent(const View& view);
   // Whether input was recorded since the last MarkWaited (a wait's return).
   bool ArrivedSinceWait() const { return arrivals_ != arrivals_at_wait_; }
   void MarkWaited() { arrivals_at_wait_ = arrivals_; }

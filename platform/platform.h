@@ -193,10 +193,14 @@ struct Event {
   bool repeat = false;
   // The modifiers held just after it happened (namespace mod).
   int modifiers = 0;
-  // Buttons, Motion and Wheel: the pointer in window pixels. Window events
-  // Moved and Resized: the new position or size.
+  // Buttons, Motion and Wheel: the pointer in the console's pixels, as
+  // MouseX and MouseY give it. Window events Moved and Resized: the new
+  // position or size.
   int x = 0;
   int y = 0;
+  // Buttons, Motion and Wheel: the pointer is on the black border around a
+  // scaled picture, outside the console.
+  bool on_border = false;
   // The console cell under (x, y), filled in by display::PollEvent and
   // display::WaitEvent; 0 when taken from the backend directly.
   int cell_x = 0;

@@ -18,6 +18,10 @@
 #include "platform/x11_keyboard.h"
 #include "platform/x11_presenter.h"
 
+// Xlib names its null resource None, a macro that would replace
+// WindowChange::None below; nothing here uses Xlib's.
+#undef None
+
 namespace platform {
 namespace {
 
@@ -211,7 +215,7 @@ class SdlBackend : public Backend {
   }
   std::optional<Event> PollEvent() override {
     Poll();
-    return input_.TakeEvent();
+    return input_.TakeEvent(Shown());
   }
   // Sleeps in the kernel until one of the X connections (or SDL, on other
   // displays) has something, then reads it: nothing runs while nothing comes.

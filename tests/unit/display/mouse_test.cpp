@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -200,6 +201,13 @@ TEST_F(DisplayMouse, ScaledWindowClicksLandOnTheirCellsAndTheBorderIsOutside) {
     EXPECT_EQ(MouseLeftReleased, 1);
     EXPECT_EQ((P{MouseCellX, MouseCellY}), cell);
     EXPECT_EQ(CellAt(pixel.first, pixel.second), cell);
+    // The queued release is in the same cell.
+    std::optional<platform::Event> up;
+    while (auto e = PollEvent()) {
+      if (e->type == platform::EventType::ButtonUp) up = e;
+    }
+    ASSERT_TRUE(up);
+    EXPECT_EQ((P{up->cell_x, up->cell_y}), cell);
   }
   // Outside the window (a held button) the division truncates as before.
   backend_.SetWindowSize(576, 576);

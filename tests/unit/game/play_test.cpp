@@ -717,6 +717,11 @@ TEST_F(ControlsTest, FAndEnterFlagAndUncoverAtTheCursor) {
   screen_->PressKey(game::FlagKey, 'f');
   Frame();
   EXPECT_EQ(Glyph(*game::CoverGrid, 4, 4), game::EmptyGlyph);
+  // Alt+Enter toggles fullscreen and uncovers nothing.
+  screen_->PressKey(key::Enter, 13, platform::mod::Alt);
+  Frame();
+  EXPECT_TRUE(screen_->Fullscreen());
+  EXPECT_FALSE(Open(4, 4));
   screen_->PressKey(key::KeypadEnter, 13);
   Frame();
   EXPECT_TRUE(Open(4, 4));
