@@ -19,6 +19,7 @@
 #include "display/settings.h"
 #include "platform/headless_backend.h"
 #include "platform/sdl_backend.h"
+#include "tests/real_window/x_client.h"
 #include "tests/real_window/x_window_pixels.h"
 #include "tests/scratch_dir.h"
 
@@ -42,10 +43,6 @@ void DrawSample() {
   grid->Draw(0, 0, 0, 0, -1, -1);
 }
 
-struct DisplayCloser {
-  void operator()(Display* d) const { XCloseDisplay(d); }
-};
-
 class ScaledWindow : public testing::Test {
  protected:
   void SetUp() override {
@@ -66,7 +63,7 @@ class ScaledWindow : public testing::Test {
     Frame();
     x_.reset(XOpenDisplay(nullptr));
     ASSERT_NE(x_, nullptr);
-    window_ = FindWindow(DefaultRootWindow(x_.get()));
+    window_ = FindWindowByTitle(x_.get(), DefaultRootWindow(x_.get()), kTitle);
     ASSERT_NE(window_, 0u);
   }
   void TearDown() override {
@@ -77,23 +74,6 @@ class ScaledWindow : public testing::Test {
   static void Frame() {
     DrawSample();
     platform::Get().Flip();
-  }
-
-  Window FindWindow(Window parent) {
-    Window root = 0, up = 0, *children = nullptr;
-    unsigned int n = 0;
-    if (XQueryTree(x_.get(), parent, &root, &up, &children, &n) == 0) return 0;
-    Window found = 0;
-    for (unsigned int i = 0; i < n && found == 0; ++i) {
-      char* name = nullptr;
-      if (XFetchName(x_.get(), children[i], &name) != 0 && name != nullptr) {
-        if (std::string(name) == kTitle) found = children[i];
-        XFree(name);
-      }
-      if (found == 0) found = FindWindow(children[i]);
-    }
-    if (children != nullptr) XFree(children);
-    return found;
   }
 
   // Frames until the backend shows the console in a window of w × h, and
@@ -151,29 +131,9 @@ class ScaledWindow : public testing::Test {
   // from the motion before it), then frames until the console layer reads
   // the release: the cell it reads.
   std::pair<int, int> ClickAt(int x, int y) {
-    XEvent motion{};
-    motion.xmotion.type = MotionNotify;
-    motion.xmotion.display = x_.get();
-    motion.xmotion.window = window_;
-    motion.xmotion.root = DefaultRootWindow(x_.get());
-    motion.xmotion.x = x;
-    motion.xmotion.y = y;
-    motion.xmotion.same_screen = True;
-    XSendEvent(x_.get(), window_, False, PointerMotionMask, &motion);
-    for (int type : {ButtonPress, ButtonRelease}) {
-      XEvent e{};
-      e.xbutton.type = type;
-      e.xbutton.display = x_.get();
-      e.xbutton.window = window_;
-      e.xbutton.root = DefaultRootWindow(x_.get());
-      e.xbutton.button = Button1;
-      e.xbutton.x = x;
-      e.xbutton.y = y;
-      e.xbutton.same_screen = True;
-      if (type == ButtonRelease) e.xbutton.state = Button1Mask;
-      XSendEvent(x_.get(), window_, False,
-                 type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e);
-    }
+    SendMotion(x_.get(), window_, x, y);
+    SendButton(x_.get(), window_, ButtonPress, Button1, x, y);
+    SendButton(x_.get(), window_, ButtonRelease, Button1, x, y);
     XSync(x_.get(), False);
     for (int i = 0; i < 50; ++i) {
       Frame();
@@ -185,7 +145,7 @@ class ScaledWindow : public testing::Test {
 
   test_files::ScratchDir scratch_;
   std::filesystem::path old_dir_;
-  std::unique_ptr<Display, DisplayCloser> x_;
+  DisplayPtr x_;
   Window window_ = 0;
 };
 

@@ -18,11 +18,9 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
-namespace {
+#include "tests/real_window/x_client.h"
 
-struct DisplayCloser {
-  void operator()(Display* d) const { XCloseDisplay(d); }
-};
+namespace {
 
 class SdlInput : public testing::Test {
  protected:
@@ -33,28 +31,10 @@ class SdlInput : public testing::Test {
     platform::Get().Flip();
     x_.reset(XOpenDisplay(nullptr));
     ASSERT_NE(x_, nullptr);
-    window_ = FindWindow(DefaultRootWindow(x_.get()));
+    window_ = FindWindowByTitle(x_.get(), DefaultRootWindow(x_.get()), kTitle);
     ASSERT_NE(window_, 0u) << "no window titled " << kTitle;
   }
   void TearDown() override { platform::Install(nullptr); }
-
-  // The game's top-level window, by its title.
-  Window FindWindow(Window parent) {
-    Window root = 0, up = 0, *children = nullptr;
-    unsigned int n = 0;
-    if (XQueryTree(x_.get(), parent, &root, &up, &children, &n) == 0) return 0;
-    Window found = 0;
-    for (unsigned int i = 0; i < n && found == 0; ++i) {
-      char* name = nullptr;
-      if (XFetchName(x_.get(), children[i], &name) != 0 && name != nullptr) {
-        if (std::string(name) == kTitle) found = children[i];
-        XFree(name);
-      }
-      if (found == 0) found = FindWindow(children[i]);
-    }
-    if (children != nullptr) XFree(children);
-    return found;
-  }
 
   // Each event 5 ms after the one before, as distinct presses are.
   void SendKey(int type, KeyCode code, unsigned int state = 0) {
@@ -68,33 +48,6 @@ class SdlInput : public testing::Test {
     e.xkey.state = state;
     e.xkey.same_screen = True;
     XSendEvent(x_.get(), window_, False, type == KeyPress ? KeyPressMask : KeyReleaseMask, &e);
-  }
-
-  void SendButton(int type, unsigned int button, int x, int y) {
-    XEvent e{};
-    e.xbutton.type = type;
-    e.xbutton.display = x_.get();
-    e.xbutton.window = window_;
-    e.xbutton.root = DefaultRootWindow(x_.get());
-    e.xbutton.button = button;
-    e.xbutton.x = x;
-    e.xbutton.y = y;
-    e.xbutton.same_screen = True;
-    if (type == ButtonRelease) e.xbutton.state = Button1Mask;
-    XSendEvent(x_.get(), window_, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask,
-               &e);
-  }
-
-  void SendMotion(int x, int y) {
-    XEvent e{};
-    e.xmotion.type = MotionNotify;
-    e.xmotion.display = x_.get();
-    e.xmotion.window = window_;
-    e.xmotion.root = DefaultRootWindow(x_.get());
-    e.xmotion.x = x;
-    e.xmotion.y = y;
-    e.xmotion.same_screen = True;
-    XSendEvent(x_.get(), window_, False, PointerMotionMask, &e);
   }
 
   // Frames until `done`, at most `limit` of them: what has been sent may
@@ -155,7 +108,7 @@ class SdlInput : public testing::Test {
   }
 
   static constexpr const char* kTitle = "input flood";
-  std::unique_ptr<Display, DisplayCloser> x_;
+  DisplayPtr x_;
   Window window_ = 0;
   Time time_ = 1000;
 };
@@ -169,8 +122,8 @@ TEST_F(SdlInput, AFloodOfKeysIsHandledWholeAndTheClickAfterItToo) {
     SendKey(KeyPress, x);
     SendKey(KeyRelease, x);
   }
-  SendButton(ButtonPress, 1, 30, 40);
-  SendButton(ButtonRelease, 1, 30, 40);
+  SendButton(x_.get(), window_, ButtonPress, 1, 30, 40);
+  SendButton(x_.get(), window_, ButtonRelease, 1, 30, 40);
   XSync(x_.get(), False);
 
   auto& screen = platform::Get();
@@ -216,10 +169,10 @@ TEST_F(SdlInput, KeyCodesFollowTheActiveKeyboardGroup) {
 
 // Let go, then moved on before the next frame: the release keeps its place.
 TEST_F(SdlInput, ReleaseKeepsWhereItHappened) {
-  SendMotion(30, 40);
-  SendButton(ButtonPress, 1, 30, 40);
-  SendButton(ButtonRelease, 1, 30, 40);
-  SendMotion(130, 100);
+  SendMotion(x_.get(), window_, 30, 40);
+  SendButton(x_.get(), window_, ButtonPress, 1, 30, 40);
+  SendButton(x_.get(), window_, ButtonRelease, 1, 30, 40);
+  SendMotion(x_.get(), window_, 130, 100);
   XSync(x_.get(), False);
 
   auto& screen = platform::Get();
