@@ -1,20 +1,26 @@
-# The console library, glyphconsole: grids, display set-up, widgets and the
-# platform layer, as a static library.
+# The console library, glyphconsole, in four layers, each a static library
+# that links only the one below it:
+#   platform <- display <- console <- widgets
+# and one target over them all, glyphconsole::glyphconsole, which programs use.
+# Each layer is compiled with its level in GLYPHCONSOLE_LAYER, and the
+# headers of the upper layers refuse to be included below their own level,
+# so a layer that reaches up fails to build whichever way it names the header.
+#
+# A layer's public headers are the ones in its folder; those in its
+# internal/ folder are its own (and the layers' above it) and are never
+# installed nor reachable as <glyphconsole/...>.
 #
 # Consumers include its headers under one directory of the library's own name,
 # <glyphconsole/console/tilemap.h> and so on, or all of them through
 # <glyphconsole/glyphconsole.h>. Installed, that directory is
-# include/glyphconsole/; in the build tree it is made of links onto the source
-# folders, so the game, add_subdirectory and FetchContent users write the same
-# includes. The library's headers include each other by paths relative to
+# include/glyphconsole/; in the build tree it is made of links onto the public
+# headers, so the game, add_subdirectory and FetchContent users write the same
+# includes and see the same headers. The library's headers include each other by paths relative to
 # themselves, which the compiler resolves beside the including header before
 # any include directory: a consumer's own platform/platform.h can never stand
 # in for the library's.
 include(GNUInstallDirs)
 
-file(GLOB glyphconsole_sources CONFIGURE_DEPENDS
-  ${CMAKE_CURRENT_SOURCE_DIR}/console/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/display/*.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/widgets/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/platform/*.cpp)
 # The default glyph sheets and palette, embedded in the library as bytes: a
 # static library cannot know where it was installed once linked into a
 # program, and an installed tree may move, so the defaults go with the code
@@ -34,36 +40,60 @@ glyphconsole_embed(glyphconsole_bg_bytes curses_bg.png)
 glyphconsole_embed(glyphconsole_palette_bytes pallet.png)
 configure_file(cmake/default_assets.cpp.in ${CMAKE_CURRENT_BINARY_DIR}/glyphconsole_default_assets.cpp
                @ONLY)
-add_library(glyphconsole STATIC ${glyphconsole_sources}
-            ${CMAKE_CURRENT_BINARY_DIR}/glyphconsole_default_assets.cpp)
-add_library(glyphconsole::glyphconsole ALIAS glyphconsole)
-set_target_properties(glyphconsole PROPERTIES EXPORT_NAME glyphconsole)
-# The headers use C++20; consumers need it too.
-target_compile_features(glyphconsole PUBLIC cxx_std_20)
-vornect_warnings(glyphconsole)
-vornect_hardening(glyphconsole)
 
+# The build tree's include directory: a link per public header, made afresh
+# at each configure so that a header taken away or made internal goes too.
 set(glyphconsole_build_include ${CMAKE_CURRENT_BINARY_DIR}/include)
+file(REMOVE_RECURSE ${glyphconsole_build_include}/glyphconsole)
 file(MAKE_DIRECTORY ${glyphconsole_build_include}/glyphconsole)
-foreach(entry console display widgets platform glyphconsole.h)
-  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${entry}
-       ${glyphconsole_build_include}/glyphconsole/${entry} SYMBOLIC)
-endforeach()
-target_include_directories(glyphconsole
-  PUBLIC $<BUILD_INTERFACE:${glyphconsole_build_include}>
-         $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>
-  # The library's own sources name each other from the source root.
-  PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-# No public header includes SDL's or libpng's, but a static library's users
-# link them.
-target_link_libraries(glyphconsole PRIVATE SDL2::SDL2 PNG::PNG X11::X11 X11::Xext)
+file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/glyphconsole.h
+     ${glyphconsole_build_include}/glyphconsole/glyphconsole.h SYMBOLIC)
 
-# What a consumer may include; the other headers (platform/input_state.h,
-# platform/pacer.h) are the library's own and are not installed.
-set(glyphconsole_public_headers
-  console/colors.h console/tilemap.h
-  display/mouse.h display/settings.h display/strings.h display/tileset.h display/tokenizer.h
-  display/unicode.h
-  widgets/dialogs.h widgets/gadget.h
-  platform/canvas.h platform/files.h platform/headless_backend.h platform/pixelmap.h
-  platform/platform.h platform/random.h platform/sdl_backend.h platform/sheet.h platform/view.h)
+set(glyphconsole_layers platform display console widgets)
+# What a consumer may include, relative to the source root, for the install.
+set(glyphconsole_public_headers)
+set(level 0)
+set(below)
+foreach(layer IN LISTS glyphconsole_layers)
+  math(EXPR level "${level} + 1")
+  set(target glyphconsole_${layer})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${layer}/*.cpp)
+  add_library(${target} STATIC ${sources})
+  add_library(glyphconsole::${layer} ALIAS ${target})
+  set_target_properties(${target} PROPERTIES EXPORT_NAME ${layer})
+  target_compile_definitions(${target} PRIVATE GLYPHCONSOLE_LAYER=${level})
+  vornect_warnings(${target})
+  vornect_hardening(${target})
+  if(below)
+    target_link_libraries(${target} PUBLIC glyphconsole_${below})
+  endif()
+  set(below ${layer})
+
+  file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+       ${CMAKE_CURRENT_SOURCE_DIR}/${layer}/*.h)
+  list(APPEND glyphconsole_public_headers ${headers})
+  file(MAKE_DIRECTORY ${glyphconsole_build_include}/glyphconsole/${layer})
+  foreach(header IN LISTS headers)
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${header}
+         ${glyphconsole_build_include}/glyphconsole/${header} SYMBOLIC)
+  endforeach()
+endforeach()
+
+# The platform layer: the headers' include directory and language level, and
+# the real libraries under it. No public header includes SDL's, X11's or
+# libpng's, but a static library's users link them.
+target_compile_features(glyphconsole_platform PUBLIC cxx_std_20)
+target_include_directories(glyphconsole_platform
+  PUBLIC $<BUILD_INTERFACE:${glyphconsole_build_include}>
+         $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+target_link_libraries(glyphconsole_platform PRIVATE SDL2::SDL2 PNG::PNG X11::X11 X11::Xext)
+# The built-in defaults are handed out by the display layer; their source is
+# made in the build tree and names the layer's internal header from there.
+target_sources(glyphconsole_display PRIVATE
+               ${CMAKE_CURRENT_BINARY_DIR}/glyphconsole_default_assets.cpp)
+target_include_directories(glyphconsole_display PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/display)
+
+# The whole library, as programs use it.
+add_library(glyphconsole INTERFACE)
+add_library(glyphconsole::glyphconsole ALIAS glyphconsole)
+target_link_libraries(glyphconsole INTERFACE glyphconsole_widgets)

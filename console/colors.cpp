@@ -1,12 +1,12 @@
-#include "console/colors.h"
+#include <glyphconsole/console/colors.h>
 
 #include <cstddef>
 #include <cstdint>
 
-#include "console/tilemap.h"
-#include "display/settings.h"
+#include <glyphconsole/console/tilemap.h>
+#include <glyphconsole/display/settings.h>
 
-namespace console {
+namespace glyphconsole::console {
 
 std::uint8_t NearestColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   const auto& palette = display::Palette;
@@ -27,4 +27,4 @@ std::uint8_t NearestColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   return best;
 }
 
-}  // namespace console
+}  // namespace glyphconsole::console

@@ -3,9 +3,14 @@
 // colour nearest to any RGB value, for whatever palette is loaded.
 #pragma once
 
+// A lower layer of the library may not include this (cmake/library.cmake).
+#if defined(GLYPHCONSOLE_LAYER) && GLYPHCONSOLE_LAYER < 3
+#error "the console layer is above the layer being built"
+#endif
+
 #include <cstdint>
 
-namespace console {
+namespace glyphconsole::console {
 
 namespace color {
 
@@ -52,4 +57,4 @@ inline constexpr std::uint8_t White = 231;   // 255 255 255
 // DefaultTransparentColor. 0 before a palette is loaded.
 std::uint8_t NearestColor(std::uint8_t r, std::uint8_t g, std::uint8_t b);
 
-}  // namespace console
+}  // namespace glyphconsole::console

@@ -3,9 +3,9 @@
 #include <deque>
 #include <vector>
 
-#include "console/tilemap.h"
+#include <glyphconsole/console/tilemap.h>
 
-namespace console {
+namespace glyphconsole::console {
 
 std::int32_t tilemap::FloodFill(tilemap& target, std::int32_t x, std::int32_t y, std::uint8_t glyph,
                                 std::uint8_t fg, std::uint8_t bg, std::int32_t diagonal,
@@ -14,7 +14,7 @@ std::int32_t tilemap::FloodFill(tilemap& target, std::int32_t x, std::int32_t y,
                                 ? static_cast<std::size_t>(tmapw) * static_cast<std::size_t>(tmaph)
                                 : 0;
   std::vector<std::int32_t> visited(plane, 0);
-  std::deque<vector> work;
+  std::deque<cellpoint> work;
   std::int32_t count = 0;
 
   // A start outside the grid compares against the blank cell.
@@ -23,9 +23,9 @@ std::int32_t tilemap::FloodFill(tilemap& target, std::int32_t x, std::int32_t y,
 
   // The start cell is not marked: it joins the region only when one of its
   // matching neighbours reaches back to it.
-  work.push_back(vector::Create(x, y));
+  work.push_back(cellpoint::Create(x, y));
   while (!work.empty()) {
-    const vector c = work.front();
+    const cellpoint c = work.front();
     work.pop_front();
     for (int i = -1; i <= 1; ++i) {
       for (int j = -1; j <= 1; ++j) {
@@ -45,7 +45,7 @@ std::int32_t tilemap::FloodFill(tilemap& target, std::int32_t x, std::int32_t y,
         const auto cy = static_cast<std::int32_t>(ny);
         if (paintall != 0) target.SetTile(cx, cy, glyph, fg, bg, force);
         if (match) {
-          work.push_back(vector::Create(cx, cy));
+          work.push_back(cellpoint::Create(cx, cy));
           target.SetTile(cx, cy, glyph, fg, bg, force);
           visited[idx] = 1;
           ++count;
@@ -56,4 +56,4 @@ std::int32_t tilemap::FloodFill(tilemap& target, std::int32_t x, std::int32_t y,
   return count;
 }
 
-}  // namespace console
+}  // namespace glyphconsole::console

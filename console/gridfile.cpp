@@ -12,11 +12,11 @@
 #include <string>
 #include <system_error>
 
-#include "console/tilemap.h"
-#include "display/strings.h"
-#include "platform/files.h"
+#include <glyphconsole/console/tilemap.h>
+#include <glyphconsole/display/strings.h>
+#include <glyphconsole/platform/files.h>
 
-namespace console {
+namespace glyphconsole::console {
 namespace {
 
 constexpr std::array<char, 4> kRunMagic = {'Q', 'L', 'T', 'R'};
@@ -190,4 +190,4 @@ std::shared_ptr<tilemap> tilemap::Read(std::istream& in) {
   return grid;
 }
 
-}  // namespace console
+}  // namespace glyphconsole::console

@@ -2,14 +2,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/tilemap.h"
-#include "console/wrap.h"
-#include "display/settings.h"
-#include "display/tileset.h"
-#include "platform/platform.h"
-#include "platform/random.h"
+#include <glyphconsole/console/tilemap.h>
+#include <glyphconsole/display/settings.h>
+#include <glyphconsole/display/tileset.h>
+#include <glyphconsole/platform/platform.h>
+#include <glyphconsole/platform/random.h>
+#include "internal/wrap.h"
 
-namespace console {
+namespace glyphconsole::console {
 
 std::int32_t tilemap::Draw(std::int32_t x, std::int32_t y, std::int32_t sx, std::int32_t sy,
                            std::int32_t w, std::int32_t h) {
@@ -180,4 +180,4 @@ std::int32_t DrawScanlines() {
   return 0;
 }
 
-}  // namespace console
+}  // namespace glyphconsole::console

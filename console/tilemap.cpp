@@ -1,12 +1,12 @@
-#include "console/tilemap.h"
+#include <glyphconsole/console/tilemap.h>
 
 #include <algorithm>
 #include <optional>
 
-#include "display/strings.h"
-#include "display/unicode.h"
+#include <glyphconsole/display/strings.h>
+#include <glyphconsole/display/unicode.h>
 
-namespace console {
+namespace glyphconsole::console {
 namespace {
 
 // Index of (x, y) inside one plane, or nothing outside the grid. Coordinates
@@ -325,4 +325,4 @@ std::int32_t tilemap::InsertString(std::int32_t x, std::int32_t y, std::string_v
   return 0;
 }
 
-}  // namespace console
+}  // namespace glyphconsole::console

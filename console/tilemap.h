@@ -3,6 +3,11 @@
 // named flag values its operations take.
 #pragma once
 
+// A lower layer of the library may not include this (cmake/library.cmake).
+#if defined(GLYPHCONSOLE_LAYER) && GLYPHCONSOLE_LAYER < 3
+#error "the console layer is above the layer being built"
+#endif
+
 #include <cstdint>
 #include <iosfwd>
 #include <list>
@@ -13,11 +18,7 @@
 
 #include "../display/strings.h"
 
-namespace widgets {
-class gadget;
-}
-
-namespace console {
+namespace glyphconsole::console {
 
 using display::text;
 
@@ -149,22 +150,25 @@ class tilemap {
   // Fill of the two colour planes alone, glyphs kept. Returns 1, or 0 when
   // both are 255 without Force.
   std::int32_t FillColor(std::int32_t fg, std::int32_t bg, std::int32_t force);
-  // Writes a text window (corners, sides, a title bar when title is not
-  // empty) of w × h cells from (x, y) with the default gadget colours, and
-  // returns the gadget, which can be changed and drawn again.
-  std::shared_ptr<widgets::gadget> DrawWindow(const text& title, std::int32_t x, std::int32_t y,
-                                              std::int32_t w, std::int32_t h);
-  // Writes title as a label in the w × h cells from (x, y): one row when it
-  // fits in w and holds no character 255, else word-wrapped over at most h
-  // rows (character 255 ends a row). Returns the gadget.
-  std::shared_ptr<widgets::gadget> DrawLabel(const text& title, std::int32_t x, std::int32_t y,
-                                             std::int32_t w, std::int32_t h);
+  // The window and label shortcuts belong to the widgets layer: they are
+  // defined in widgets/gadget.h, which a program includes to call them (the
+  // grid itself knows nothing of gadgets). Each makes a gadget with no
+  // parent, draws it into this grid at offset (0, 0) and returns it as a
+  // std::shared_ptr<widgets::gadget>, which can be changed and drawn again.
+  // DrawWindow writes a text window (corners, sides, a title bar when title
+  // is not empty) of w × h cells from (x, y) with the default gadget colours.
+  auto DrawWindow(const text& title, std::int32_t x, std::int32_t y, std::int32_t w,
+                  std::int32_t h);
+  // DrawLabel writes title as a label in the w × h cells from (x, y): one row
+  // when it fits in w and holds no character 255, else word-wrapped over at
+  // most h rows (character 255 ends a row).
+  auto DrawLabel(const text& title, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
   // DrawWindow and DrawLabel with a UTF-8 title, drawn as InsertString's
   // UTF-8 form draws it ("\n" ends a label's row).
-  std::shared_ptr<widgets::gadget> DrawWindow(std::string_view title, std::int32_t x,
-                                              std::int32_t y, std::int32_t w, std::int32_t h);
-  std::shared_ptr<widgets::gadget> DrawLabel(std::string_view title, std::int32_t x, std::int32_t y,
-                                             std::int32_t w, std::int32_t h);
+  auto DrawWindow(std::string_view title, std::int32_t x, std::int32_t y, std::int32_t w,
+                  std::int32_t h);
+  auto DrawLabel(std::string_view title, std::int32_t x, std::int32_t y, std::int32_t w,
+                 std::int32_t h);
   // Adds a particle at cell position (x, y) moving by (xv, yv) cells per
   // drawing, blinking with period blinkrate drawings (0: steady), living
   // life drawings (0 or below: for ever), stamping glyph chr in colour on
@@ -247,12 +251,13 @@ class tilemap {
   std::int32_t ClearParticles();
 };
 
-// A cell point, as the flood fill's work list holds them.
-struct vector {
+// A cell point, as the flood fill's work list holds them. (Not `vector`, so
+// that it can never be taken for std::vector where both are brought in.)
+struct cellpoint {
   std::int32_t x = 0;  // column
   std::int32_t y = 0;  // row
   // The point (x, y).
-  static vector Create(std::int32_t x, std::int32_t y) { return vector{x, y}; }
+  static cellpoint Create(std::int32_t x, std::int32_t y) { return cellpoint{x, y}; }
 };
 
 // Blackens random pixel rows over the whole window, about one in 228 plus
@@ -260,4 +265,4 @@ struct vector {
 // Leaves the drawing colour black. Returns 0.
 std::int32_t DrawScanlines();
 
-}  // namespace console
+}  // namespace glyphconsole::console

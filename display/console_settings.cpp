@@ -4,11 +4,11 @@
 #include <string>
 #include <variant>
 
-#include "display/console_sources.h"
-#include "display/settings.h"
-#include "display/tileset.h"
+#include <glyphconsole/display/settings.h>
+#include <glyphconsole/display/tileset.h>
+#include "internal/console_sources.h"
 
-namespace display {
+namespace glyphconsole::display {
 namespace {
 
 // Overloaded lambdas for std::visit.
@@ -60,4 +60,4 @@ void OpenConsole(const ConsoleSettings& settings) {
   FinishOpening(u"the console settings", ConsoleTitle, load_tileset, load_palette);
 }
 
-}  // namespace display
+}  // namespace glyphconsole::display

@@ -1,11 +1,11 @@
-#include "display/mouse.h"
+#include <glyphconsole/display/mouse.h>
 
 #include <optional>
 
-#include "display/settings.h"
-#include "platform/platform.h"
+#include <glyphconsole/display/settings.h>
+#include <glyphconsole/platform/platform.h>
 
-namespace display {
+namespace glyphconsole::display {
 namespace {
 
 // Pixel to cell, truncating toward zero like the pointer's own division.
@@ -86,4 +86,4 @@ std::optional<platform::Event> WaitEvent(int timeout_ms) {
   return WithCell(platform::Get().WaitEvent(timeout_ms));
 }
 
-}  // namespace display
+}  // namespace glyphconsole::display

@@ -4,12 +4,17 @@
 // under the pointer (PollEvent, WaitEvent).
 #pragma once
 
+// A lower layer of the library may not include this (cmake/library.cmake).
+#if defined(GLYPHCONSOLE_LAYER) && GLYPHCONSOLE_LAYER < 2
+#error "the display layer is above the layer being built"
+#endif
+
 #include <cstdint>
 #include <optional>
 
 #include "../platform/platform.h"
 
-namespace display {
+namespace glyphconsole::display {
 
 // The mouse as UpdateMouse left it.
 // Each global below names a field of mouse_state, so ResetMouse()
@@ -54,4 +59,4 @@ std::optional<platform::Event> PollEvent();
 // processor time meanwhile; none when the time ran out.
 std::optional<platform::Event> WaitEvent(int timeout_ms);
 
-}  // namespace display
+}  // namespace glyphconsole::display

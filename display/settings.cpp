@@ -1,4 +1,4 @@
-#include "display/settings.h"
+#include <glyphconsole/display/settings.h>
 
 #include <cstddef>
 #include <fstream>
@@ -8,12 +8,12 @@
 #include <streambuf>
 #include <string>
 
-#include "display/console_sources.h"
-#include "display/tileset.h"
-#include "display/tokenizer.h"
-#include "platform/files.h"
+#include <glyphconsole/display/tileset.h>
+#include <glyphconsole/display/tokenizer.h>
+#include <glyphconsole/platform/files.h>
+#include "internal/console_sources.h"
 
-namespace display {
+namespace glyphconsole::display {
 namespace {
 
 // The tokenizer counts positions in 16 bits; a longer line is no setting
@@ -167,4 +167,4 @@ void OpenConsole(const text& path, const text& title) {
       path, caption, [] { LoadTileset(u"?USE_DEAFULT"); }, [] { LoadPalette(u"?USE_DEAFULT"); });
 }
 
-}  // namespace display
+}  // namespace glyphconsole::display

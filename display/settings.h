@@ -2,6 +2,11 @@
 // settings file, the glyph sheets and palette, and the window.
 #pragma once
 
+// A lower layer of the library may not include this (cmake/library.cmake).
+#if defined(GLYPHCONSOLE_LAYER) && GLYPHCONSOLE_LAYER < 2
+#error "the display layer is above the layer being built"
+#endif
+
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -13,7 +18,7 @@
 #include "../platform/platform.h"
 #include "strings.h"
 
-namespace display {
+namespace glyphconsole::display {
 
 // A fault in the data files. The program's entry turns it into the message
 // on stderr and exit status -1; it never opens a window.
@@ -149,4 +154,4 @@ struct ConsoleSettings {
 // read) have no counterpart: the compiler refuses their like.
 void OpenConsole(const ConsoleSettings& settings);
 
-}  // namespace display
+}  // namespace glyphconsole::display

@@ -1,11 +1,11 @@
-#include "display/strings.h"
+#include <glyphconsole/display/strings.h>
 
 #include <algorithm>
 #include <cstddef>
 
-#include "platform/platform.h"
+#include <glyphconsole/platform/platform.h>
 
-namespace display {
+namespace glyphconsole::display {
 namespace {
 
 // Unicode simple case mapping for the scripts a settings file or a typed
@@ -304,4 +304,4 @@ void AppendUtf8(int cp, std::string& out) {
   }
 }
 
-}  // namespace display
+}  // namespace glyphconsole::display

@@ -2,10 +2,15 @@
 // Positions are 1-based: the first character of a text is at position 1.
 #pragma once
 
+// A lower layer of the library may not include this (cmake/library.cmake).
+#if defined(GLYPHCONSOLE_LAYER) && GLYPHCONSOLE_LAYER < 2
+#error "the display layer is above the layer being built"
+#endif
+
 #include <cstdint>
 #include <string>
 
-namespace display {
+namespace glyphconsole::display {
 
 // A text of 16-bit characters; a grid writes each character as the glyph of
 // its low 8 bits.
@@ -72,4 +77,4 @@ std::string TypedText();
 // the replacement character.
 void AppendUtf8(int cp, std::string& out);
 
-}  // namespace display
+}  // namespace glyphconsole::display

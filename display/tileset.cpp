@@ -1,15 +1,15 @@
-#include "display/tileset.h"
+#include <glyphconsole/display/tileset.h>
 
 #include <cstddef>
 #include <memory>
 #include <optional>
 
-#include "display/console_sources.h"
-#include "display/settings.h"
-#include "platform/pixelmap.h"
-#include "platform/platform.h"
+#include <glyphconsole/display/settings.h>
+#include <glyphconsole/platform/pixelmap.h>
+#include <glyphconsole/platform/platform.h>
+#include "internal/console_sources.h"
 
-namespace display {
+namespace glyphconsole::display {
 namespace {
 
 constexpr char16_t kUseDefault[] = u"?USE_DEAFULT";
@@ -120,4 +120,4 @@ int PaletteBrightness(int n) {
   return (Palette[i] + Palette[256 + i] + Palette[512 + i]) / 3;
 }
 
-}  // namespace display
+}  // namespace glyphconsole::display

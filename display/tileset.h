@@ -1,12 +1,17 @@
 // Glyph sheets and the 256-colour palette.
 #pragma once
 
+// A lower layer of the library may not include this (cmake/library.cmake).
+#if defined(GLYPHCONSOLE_LAYER) && GLYPHCONSOLE_LAYER < 2
+#error "the display layer is above the layer being built"
+#endif
+
 #include <cstdint>
 
 #include "../platform/pixelmap.h"
 #include "strings.h"
 
-namespace display {
+namespace glyphconsole::display {
 
 // The name the sheet files are made from: path with "\" turned into "/" and
 // its extension removed ("data\image\curses.png" gives "data/image/curses").
@@ -38,4 +43,4 @@ void SetPaletteColor(int n);
 // readable ink on it.
 int PaletteBrightness(int n);
 
-}  // namespace display
+}  // namespace glyphconsole::display

@@ -1,12 +1,12 @@
-#include "display/tokenizer.h"
+#include <glyphconsole/display/tokenizer.h>
 
 #include <cstddef>
 #include <iostream>
 
-#include "display/settings.h"
-#include "platform/platform.h"
+#include <glyphconsole/display/settings.h>
+#include <glyphconsole/platform/platform.h>
 
-namespace display {
+namespace glyphconsole::display {
 namespace {
 
 text MakeTokenCharacters() {
@@ -109,4 +109,4 @@ text TokenizeLine(const text& line, const text& where) {
   return keyword;
 }
 
-}  // namespace display
+}  // namespace glyphconsole::display

@@ -1,13 +1,18 @@
 // Splits one settings line into a keyword and up to ten argument words.
 #pragma once
 
+// A lower layer of the library may not include this (cmake/library.cmake).
+#if defined(GLYPHCONSOLE_LAYER) && GLYPHCONSOLE_LAYER < 2
+#error "the display layer is above the layer being built"
+#endif
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "strings.h"
 
-namespace display {
+namespace glyphconsole::display {
 
 // The tokenizer's word slots.
 // Each global below names a field of tokenizer_state, so ResetTokenizer()
@@ -40,4 +45,4 @@ void InitTokenizer();
 // data\graphics.txt") and the line is still used.
 text TokenizeLine(const text& line, const text& where);
 
-}  // namespace display
+}  // namespace glyphconsole::display

@@ -1,10 +1,10 @@
-#include "display/unicode.h"
+#include <glyphconsole/display/unicode.h>
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 
-namespace display {
+namespace glyphconsole::display {
 namespace {
 
 constexpr char32_t kReplacementCharacter = 0xFFFD;
@@ -156,4 +156,4 @@ std::string Utf8Text(const text& glyphs) {
   return utf8;
 }
 
-}  // namespace display
+}  // namespace glyphconsole::display

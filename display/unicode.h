@@ -2,13 +2,18 @@
 // default sheets are): one table maps Unicode characters to glyphs and back.
 #pragma once
 
+// A lower layer of the library may not include this (cmake/library.cmake).
+#if defined(GLYPHCONSOLE_LAYER) && GLYPHCONSOLE_LAYER < 2
+#error "the display layer is above the layer being built"
+#endif
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "strings.h"
 
-namespace display {
+namespace glyphconsole::display {
 
 // The glyph drawn for a character the table lacks and for bytes that are not
 // UTF-8: "?", as encoders to code page 437 commonly substitute.
@@ -56,4 +61,4 @@ text GlyphText(std::string_view utf8);
 // UTF-8 for a text of glyphs, CharacterOf each character's low 8 bits.
 std::string Utf8Text(const text& glyphs);
 
-}  // namespace display
+}  // namespace glyphconsole::display

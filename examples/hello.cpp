@@ -4,6 +4,8 @@
 
 #include <glyphconsole/glyphconsole.h>
 
+using namespace glyphconsole;
+
 int main() {
   namespace color = console::color;  // the default palette's colours by name
   try {

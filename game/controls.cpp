@@ -1,4 +1,4 @@
-#include "game/controls.h"
+#include "controls.h"
 
 #include <algorithm>
 
@@ -6,8 +6,9 @@
 #include <glyphconsole/display/settings.h>
 #include <glyphconsole/display/tileset.h>
 
-#include "game/colors.h"
-#include "game/rules.h"
+#include "colors.h"
+#include "library.h"
+#include "rules.h"
 
 namespace game {
 namespace {

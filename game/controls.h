@@ -7,6 +7,8 @@
 
 #include <glyphconsole/platform/platform.h>
 
+#include "library.h"
+
 namespace game {
 
 // What the mouse's buttons did in a frame.

@@ -1,14 +1,15 @@
-#include "game/frame.h"
+#include "frame.h"
 
 #include <glyphconsole/display/mouse.h>
 #include <glyphconsole/platform/platform.h>
 
-#include "game/colors.h"
-#include "game/controls.h"
-#include "game/minecount.h"
-#include "game/records_window.h"
-#include "game/rules.h"
-#include "game/screen.h"
+#include "colors.h"
+#include "controls.h"
+#include "library.h"
+#include "minecount.h"
+#include "records_window.h"
+#include "rules.h"
+#include "screen.h"
 
 namespace game {
 namespace {

@@ -6,6 +6,8 @@
 
 #include <glyphconsole/platform/platform.h>
 
+#include "library.h"
+
 namespace game {
 
 // The frames counted since start-up.

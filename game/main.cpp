@@ -8,7 +8,9 @@
 #include <glyphconsole/platform/platform.h>
 #include <glyphconsole/platform/sdl_backend.h>
 
-#include "game/program.h"
+#include "program.h"
+
+using namespace glyphconsole;
 
 int main() {
   const int status = game::Guarded(

@@ -1,11 +1,12 @@
-#include "game/minecount.h"
+#include "minecount.h"
 
 #include <algorithm>
 
 #include <glyphconsole/platform/platform.h>
 #include <glyphconsole/widgets/dialogs.h>
 
-#include "game/rules.h"
+#include "library.h"
+#include "rules.h"
 
 namespace game {
 

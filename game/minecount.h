@@ -5,6 +5,8 @@
 
 #include <glyphconsole/display/strings.h>
 
+#include "library.h"
+
 namespace game {
 
 inline constexpr int MineKey = 'M';

@@ -1,4 +1,4 @@
-#include "game/program.h"
+#include "program.h"
 
 #include <exception>
 #include <new>
@@ -8,8 +8,9 @@
 #include <glyphconsole/platform/platform.h>
 #include <glyphconsole/platform/random.h>
 
-#include "game/frame.h"
-#include "game/records_window.h"
+#include "frame.h"
+#include "library.h"
+#include "records_window.h"
 
 namespace game {
 

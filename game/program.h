@@ -5,6 +5,8 @@
 #include <functional>
 #include <iosfwd>
 
+#include "library.h"
+
 namespace game {
 
 // Brings the console up from data\graphics.txt and sets the game up. Throws

@@ -1,4 +1,4 @@
-#include "game/records.h"
+#include "records.h"
 
 #include <algorithm>
 #include <ctime>

@@ -1,4 +1,4 @@
-#include "game/records_file.h"
+#include "records_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -17,6 +17,8 @@
 #include <utility>
 
 #include <glyphconsole/platform/files.h>
+
+#include "library.h"
 
 namespace game {
 namespace {

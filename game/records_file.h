@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "game/records.h"
+#include "records.h"
 
 namespace game {
 

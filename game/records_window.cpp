@@ -1,4 +1,4 @@
-#include "game/records_window.h"
+#include "records_window.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -9,10 +9,11 @@
 #include <glyphconsole/display/strings.h>
 #include <glyphconsole/platform/platform.h>
 
-#include "game/colors.h"
-#include "game/frame.h"
-#include "game/records_file.h"
-#include "game/rules.h"
+#include "colors.h"
+#include "frame.h"
+#include "library.h"
+#include "records_file.h"
+#include "rules.h"
 
 namespace game {
 namespace {

@@ -12,7 +12,8 @@
 
 #include <glyphconsole/console/tilemap.h>
 
-#include "game/records.h"
+#include "library.h"
+#include "records.h"
 
 namespace game {
 

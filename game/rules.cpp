@@ -1,4 +1,4 @@
-#include "game/rules.h"
+#include "rules.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -7,8 +7,9 @@
 #include <glyphconsole/platform/platform.h>
 #include <glyphconsole/platform/random.h>
 
-#include "game/colors.h"
-#include "game/records_window.h"
+#include "colors.h"
+#include "library.h"
+#include "records_window.h"
 
 namespace game {
 namespace {
@@ -40,15 +41,15 @@ void NewRound(std::int32_t mines) {
   CoverBoard();
 
   // Each mine takes a cell of its own; callers never ask for more than 1023.
-  std::vector<console::vector> placed;
+  std::vector<console::cellpoint> placed;
   placed.reserve(static_cast<std::size_t>(std::max(mines, 0)));
   for (std::int32_t m = 0; m < mines; ++m) {
-    console::vector p;
+    console::cellpoint p;
     do {
-      p = console::vector::Create(platform::Rand(0, BoardSize - 1),
-                                  platform::Rand(0, BoardSize - 1));
+      p = console::cellpoint::Create(platform::Rand(0, BoardSize - 1),
+                                     platform::Rand(0, BoardSize - 1));
     } while (std::any_of(placed.begin(), placed.end(),
-                         [&](const console::vector& q) { return q.x == p.x && q.y == p.y; }));
+                         [&](const console::cellpoint& q) { return q.x == p.x && q.y == p.y; }));
     placed.push_back(p);
   }
 

@@ -7,6 +7,8 @@
 
 #include <glyphconsole/console/tilemap.h>
 
+#include "library.h"
+
 namespace game {
 
 inline constexpr int BoardSize = 32;

@@ -1,10 +1,11 @@
-#include "game/screen.h"
+#include "screen.h"
 
 #include <glyphconsole/display/strings.h>
 #include <glyphconsole/platform/random.h>
 
-#include "game/colors.h"
-#include "game/rules.h"
+#include "colors.h"
+#include "library.h"
+#include "rules.h"
 
 namespace game {
 namespace {

@@ -8,6 +8,8 @@
 
 #include <glyphconsole/console/tilemap.h>
 
+#include "library.h"
+
 namespace game {
 
 // The screen's grids, the tips and the help window's state.

@@ -1,4 +1,4 @@
-#include "platform/canvas.h"
+#include <glyphconsole/platform/canvas.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 #include <system_error>
 #include <thread>
 
-namespace platform {
+namespace glyphconsole::platform {
 namespace {
 
 // A glyph pixel's channel multiplied by the drawing colour's, rounded to
@@ -649,4 +649,4 @@ void Canvas::Line(const Command& c, const Rect& clip) {
   }
 }
 
-}  // namespace platform
+}  // namespace glyphconsole::platform

@@ -12,7 +12,7 @@
 
 #include "sheet.h"
 
-namespace platform {
+namespace glyphconsole::platform {
 
 // A rectangle of window pixels.
 struct Rect {
@@ -204,4 +204,4 @@ class Canvas {
   std::vector<Rect> changed_;
 };
 
-}  // namespace platform
+}  // namespace glyphconsole::platform

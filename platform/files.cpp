@@ -1,4 +1,4 @@
-#include "platform/files.h"
+#include <glyphconsole/platform/files.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <system_error>
 #include <utility>
 
-namespace platform {
+namespace glyphconsole::platform {
 namespace {
 
 std::error_code LastError() { return {errno, std::generic_category()}; }
@@ -139,4 +139,4 @@ std::error_code WriteFileAtomically(const std::string& path, std::string_view by
   return {};
 }
 
-}  // namespace platform
+}  // namespace glyphconsole::platform

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <system_error>
 
-namespace platform {
+namespace glyphconsole::platform {
 
 // The path with every "\" turned into "/".
 std::string NativePath(const std::string& path);
@@ -40,4 +40,4 @@ inline constexpr std::int32_t LockedTemp = 1;
 std::error_code WriteFileAtomically(const std::string& path, std::string_view bytes,
                                     std::int32_t temp = UniqueTemp);
 
-}  // namespace platform
+}  // namespace glyphconsole::platform

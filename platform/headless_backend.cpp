@@ -1,13 +1,13 @@
-#include "platform/headless_backend.h"
+#include <glyphconsole/platform/headless_backend.h>
 
 #include <algorithm>
 #include <map>
 #include <utility>
 
-#include "platform/input_state.h"
-#include "platform/pacer.h"
+#include "internal/input_state.h"
+#include "internal/pacer.h"
 
-namespace platform {
+namespace glyphconsole::platform {
 
 struct HeadlessBackend::Internals {
   Pacer pacer;
@@ -203,4 +203,4 @@ void HeadlessBackend::Schedule(int at_ms, std::function<void(HeadlessBackend&)> 
   internals_->scheduled.emplace(at_ms, std::move(action));
 }
 
-}  // namespace platform
+}  // namespace glyphconsole::platform

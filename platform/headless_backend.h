@@ -12,7 +12,7 @@
 
 #include "platform.h"
 
-namespace platform {
+namespace glyphconsole::platform {
 
 // Install one with platform::Install and keep a reference to drive it.
 class HeadlessBackend : public Backend {
@@ -158,4 +158,4 @@ class HeadlessBackend : public Backend {
   std::vector<std::string> messages_;
 };
 
-}  // namespace platform
+}  // namespace glyphconsole::platform

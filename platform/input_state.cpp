@@ -1,8 +1,8 @@
-#include "platform/input_state.h"
+#include "internal/input_state.h"
 
 #include <utility>
 
-namespace platform {
+namespace glyphconsole::platform {
 
 int PlainKey(int code) {
   switch (code) {
@@ -183,4 +183,4 @@ std::optional<Event> InputState::TakeEvent(const View& view) {
   return e;
 }
 
-}  // namespace platform
+}  // namespace glyphconsole::platform

@@ -1,6 +1,6 @@
-#include "platform/pacer.h"
+#include "internal/pacer.h"
 
-namespace platform {
+namespace glyphconsole::platform {
 
 void Pacer::Start(int now) {
   next_ = now;
@@ -24,4 +24,4 @@ int Pacer::Advance(int now) {
   return ahead;
 }
 
-}  // namespace platform
+}  // namespace glyphconsole::platform

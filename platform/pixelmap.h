@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace glyphconsole::platform {
 
 // A decoded image.
 struct PixelMap {
@@ -31,4 +31,4 @@ std::optional<PixelMap> DecodePng(const std::uint8_t* data, std::size_t size);
 // Writes the pixels as an RGB PNG (alpha dropped). False when it cannot.
 bool SavePng(const PixelMap& image, const std::string& path);
 
-}  // namespace platform
+}  // namespace glyphconsole::platform

@@ -1,6 +1,6 @@
-#include "platform/platform.h"
+#include <glyphconsole/platform/platform.h>
 
-namespace platform {
+namespace glyphconsole::platform {
 namespace {
 // Constant-initialised, so it is there before any code runs and asking for
 // it costs no guard.
@@ -33,4 +33,4 @@ void Install(std::unique_ptr<Backend> backend) { installed = std::move(backend);
 
 bool Installed() { return installed != nullptr; }
 
-}  // namespace platform
+}  // namespace glyphconsole::platform

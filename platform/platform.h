@@ -17,7 +17,7 @@
 #include "sheet.h"
 #include "view.h"
 
-namespace platform {
+namespace glyphconsole::platform {
 
 // Key codes for KeyHits, KeyHeld and key events. They follow the Windows
 // virtual-key numbering: letters are their capitals' codes ('A' to 'Z'),
@@ -383,4 +383,4 @@ void Install(std::unique_ptr<Backend> backend);
 // Whether a backend has been installed.
 bool Installed();
 
-}  // namespace platform
+}  // namespace glyphconsole::platform

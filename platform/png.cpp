@@ -14,10 +14,10 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/pixelmap.h"
+#include <glyphconsole/platform/files.h>
+#include <glyphconsole/platform/pixelmap.h>
 
-namespace platform {
+namespace glyphconsole::platform {
 namespace {
 
 // Far beyond any glyph sheet or palette; keeps a hostile header from asking
@@ -189,4 +189,4 @@ bool SavePng(const PixelMap& image, const std::string& path) {
   return std::fclose(file.release()) == 0;
 }
 
-}  // namespace platform
+}  // namespace glyphconsole::platform

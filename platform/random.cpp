@@ -1,6 +1,6 @@
-#include "platform/random.h"
+#include <glyphconsole/platform/random.h>
 
-namespace platform {
+namespace glyphconsole::platform {
 namespace {
 // splitmix64: small, fast and the same sequence on every system for a seed.
 std::uint64_t state = 0x9E3779B97F4A7C15ull;
@@ -21,4 +21,4 @@ int Rand(int a, int b) {
   return static_cast<int>(a + static_cast<std::int64_t>(Next() % span));
 }
 
-}  // namespace platform
+}  // namespace glyphconsole::platform

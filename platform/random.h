@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace platform {
+namespace glyphconsole::platform {
 
 // Starts the generator's sequence from seed: the same seed, the same numbers.
 void SeedRandom(std::uint64_t seed);
@@ -11,4 +11,4 @@ void SeedRandom(std::uint64_t seed);
 // A pseudo-random integer in a..b inclusive (a when b < a).
 int Rand(int a, int b);
 
-}  // namespace platform
+}  // namespace glyphconsole::platform

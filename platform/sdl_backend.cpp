@@ -1,4 +1,4 @@
-#include "platform/sdl_backend.h"
+#include <glyphconsole/platform/sdl_backend.h>
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -13,16 +13,16 @@
 #include <utility>
 #include <vector>
 
-#include "platform/input_state.h"
-#include "platform/pacer.h"
-#include "platform/x11_keyboard.h"
-#include "platform/x11_presenter.h"
+#include "internal/input_state.h"
+#include "internal/pacer.h"
+#include "internal/x11_keyboard.h"
+#include "internal/x11_presenter.h"
 
 // Xlib names its null resource None, a macro that would replace
 // WindowChange::None below; nothing here uses Xlib's.
 #undef None
 
-namespace platform {
+namespace glyphconsole::platform {
 namespace {
 
 struct WindowDeleter {
@@ -468,4 +468,4 @@ class SdlBackend : public Backend {
 
 std::unique_ptr<Backend> MakeSdlBackend() { return std::make_unique<SdlBackend>(); }
 
-}  // namespace platform
+}  // namespace glyphconsole::platform

@@ -7,10 +7,10 @@
 
 #include "platform.h"
 
-namespace platform {
+namespace glyphconsole::platform {
 
 // Starts SDL's video. Throws WindowError when there is no real display (SDL
 // would otherwise fall back to an invisible offscreen driver).
 std::unique_ptr<Backend> MakeSdlBackend();
 
-}  // namespace platform
+}  // namespace glyphconsole::platform

@@ -1,6 +1,6 @@
-#include "platform/sheet.h"
+#include <glyphconsole/platform/sheet.h>
 
-namespace platform {
+namespace glyphconsole::platform {
 
 std::shared_ptr<const Sheet> Sheet::Cut(const PixelMap& image, int glyph_width, int glyph_height,
                                         int glyphs, std::uint32_t mask) {
@@ -42,4 +42,4 @@ std::shared_ptr<const Sheet> Sheet::Cut(const PixelMap& image, int glyph_width, 
   return sheet;
 }
 
-}  // namespace platform
+}  // namespace glyphconsole::platform

@@ -9,7 +9,7 @@
 
 #include "pixelmap.h"
 
-namespace platform {
+namespace glyphconsole::platform {
 
 // Made only by Cut, so it is always held by a shared pointer that a
 // canvas can share while a frame of drawing that uses it may still be compared.
@@ -65,4 +65,4 @@ class Sheet : public std::enable_shared_from_this<Sheet> {
   std::vector<std::uint8_t> white_;
 };
 
-}  // namespace platform
+}  // namespace glyphconsole::platform

@@ -1,9 +1,9 @@
-#include "platform/view.h"
+#include <glyphconsole/platform/view.h>
 
 #include <algorithm>
 #include <cstring>
 
-namespace platform {
+namespace glyphconsole::platform {
 namespace {
 
 // Division rounding toward minus infinity, for positions left of or above
@@ -141,4 +141,4 @@ int ScaleFromXResources(const char* resources) {
   return 1;
 }
 
-}  // namespace platform
+}  // namespace glyphconsole::platform

@@ -11,7 +11,7 @@
 
 #include "canvas.h"
 
-namespace platform {
+namespace glyphconsole::platform {
 
 // Where the console's picture lies in the window.
 struct View {
@@ -75,4 +75,4 @@ int OpeningScale(int console_width, int console_height, int desktop_scale, int u
 // holds no usable Xft.dpi.
 int ScaleFromXResources(const char* resources);
 
-}  // namespace platform
+}  // namespace glyphconsole::platform

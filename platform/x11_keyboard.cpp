@@ -1,4 +1,4 @@
-#include "platform/x11_keyboard.h"
+#include "internal/x11_keyboard.h"
 
 #include <SDL_syswm.h>
 #include <X11/XKBlib.h>
@@ -11,7 +11,7 @@
 #include <array>
 #include <utility>
 
-namespace platform {
+namespace glyphconsole::platform {
 namespace {
 
 struct DisplayCloser {
@@ -209,4 +209,4 @@ bool X11Keyboard::Wait(int timeout_ms) {
   return poll(fds.data(), fds.size(), timeout_ms < 0 ? -1 : timeout_ms) > 0;
 }
 
-}  // namespace platform
+}  // namespace glyphconsole::platform

@@ -1,4 +1,4 @@
-#include "platform/x11_presenter.h"
+#include "internal/x11_presenter.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -16,7 +16,7 @@
 #include <string>
 #include <utility>
 
-namespace platform {
+namespace glyphconsole::platform {
 namespace {
 
 // The module's globals.
@@ -355,4 +355,4 @@ EndOnLostServer::EndOnLostServer() {
 
 EndOnLostServer::~EndOnLostServer() { XSetIOErrorHandler(x11_state.previous_io_handler); }
 
-}  // namespace platform
+}  // namespace glyphconsole::platform

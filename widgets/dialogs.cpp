@@ -1,15 +1,15 @@
-#include "widgets/dialogs.h"
+#include <glyphconsole/widgets/dialogs.h>
 
 #include <initializer_list>
 #include <vector>
 
-#include "console/tilemap.h"
-#include "console/wrap.h"
-#include "display/settings.h"
-#include "display/unicode.h"
-#include "platform/platform.h"
+#include <glyphconsole/console/tilemap.h>
+#include <glyphconsole/display/settings.h>
+#include <glyphconsole/display/unicode.h>
+#include <glyphconsole/platform/platform.h>
+#include "../console/internal/wrap.h"
 
-namespace widgets {
+namespace glyphconsole::widgets {
 namespace {
 
 namespace key = platform::key;
@@ -174,4 +174,4 @@ std::string PromptInput(std::string_view prompt, std::int32_t row, std::uint8_t 
   return display::Utf8Text(PromptInput(display::GlyphText(prompt), row, colour));
 }
 
-}  // namespace widgets
+}  // namespace glyphconsole::widgets

@@ -2,6 +2,11 @@
 // pop-up with keyboard-chosen buttons and the one-row text prompt.
 #pragma once
 
+// A lower layer of the library may not include this (cmake/library.cmake).
+#if defined(GLYPHCONSOLE_LAYER) && GLYPHCONSOLE_LAYER < 4
+#error "the widgets layer is above the layer being built"
+#endif
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,7 +14,7 @@
 #include "../display/strings.h"
 #include "gadget.h"
 
-namespace widgets {
+namespace glyphconsole::widgets {
 
 // The text prompt's globals. Each names a field of prompt_state, so
 // ResetPrompt() returns them all to their start values.
@@ -48,4 +53,4 @@ std::int32_t MessageOk(std::string_view title, std::string_view message);
 std::int32_t ConfirmYesNo(std::string_view title, std::string_view message);
 std::string PromptInput(std::string_view prompt, std::int32_t row, std::uint8_t colour);
 
-}  // namespace widgets
+}  // namespace glyphconsole::widgets

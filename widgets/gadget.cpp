@@ -1,11 +1,11 @@
-#include "widgets/gadget.h"
+#include <glyphconsole/widgets/gadget.h>
 
 #include <algorithm>
 
-#include "console/wrap.h"
-#include "display/unicode.h"
+#include <glyphconsole/display/unicode.h>
+#include "../console/internal/wrap.h"
 
-namespace widgets {
+namespace glyphconsole::widgets {
 namespace {
 
 constexpr char16_t kLineBreak = 255;
@@ -204,40 +204,9 @@ void gadget::DrawWrapped(console::tilemap& grid, std::int32_t a, std::int32_t b)
   }
 }
 
-}  // namespace widgets
-
-namespace console {
-namespace {
-
-std::shared_ptr<widgets::gadget> DrawnInto(tilemap& grid, std::shared_ptr<widgets::gadget> g) {
+std::shared_ptr<gadget> gadget::DrawnInto(console::tilemap& grid, std::shared_ptr<gadget> g) {
   g->draw(grid, 0, 0);
   return g;
 }
 
-}  // namespace
-
-std::shared_ptr<widgets::gadget> tilemap::DrawWindow(const text& title, std::int32_t x,
-                                                     std::int32_t y, std::int32_t w,
-                                                     std::int32_t h) {
-  return DrawnInto(*this, widgets::gadget::CreateWindow(title, x, y, w, h, nullptr));
-}
-
-std::shared_ptr<widgets::gadget> tilemap::DrawLabel(const text& title, std::int32_t x,
-                                                    std::int32_t y, std::int32_t w,
-                                                    std::int32_t h) {
-  return DrawnInto(*this, widgets::gadget::CreateLabel(title, x, y, w, h, nullptr));
-}
-
-std::shared_ptr<widgets::gadget> tilemap::DrawWindow(std::string_view title, std::int32_t x,
-                                                     std::int32_t y, std::int32_t w,
-                                                     std::int32_t h) {
-  return DrawnInto(*this, widgets::gadget::CreateWindow(title, x, y, w, h, nullptr));
-}
-
-std::shared_ptr<widgets::gadget> tilemap::DrawLabel(std::string_view title, std::int32_t x,
-                                                    std::int32_t y, std::int32_t w,
-                                                    std::int32_t h) {
-  return DrawnInto(*this, widgets::gadget::CreateLabel(title, x, y, w, h, nullptr));
-}
-
-}  // namespace console
+}  // namespace glyphconsole::widgets

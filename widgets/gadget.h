@@ -2,6 +2,11 @@
 // each with its own children.
 #pragma once
 
+// A lower layer of the library may not include this (cmake/library.cmake).
+#if defined(GLYPHCONSOLE_LAYER) && GLYPHCONSOLE_LAYER < 4
+#error "the widgets layer is above the layer being built"
+#endif
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,7 +16,7 @@
 #include "../console/tilemap.h"
 #include "../display/strings.h"
 
-namespace widgets {
+namespace glyphconsole::widgets {
 
 using display::text;
 
@@ -86,9 +91,35 @@ class gadget {
                             const std::vector<std::string>& buttons);
 
  private:
+  friend class console::tilemap;
+  // Draws g into grid at offset (0, 0) and returns it: the grid's shortcuts.
+  static std::shared_ptr<gadget> DrawnInto(console::tilemap& grid, std::shared_ptr<gadget> g);
   void DrawBorder(console::tilemap& grid, std::int32_t a, std::int32_t b) const;
   void DrawWindowTitle(console::tilemap& grid, std::int32_t a, std::int32_t b) const;
   void DrawWrapped(console::tilemap& grid, std::int32_t a, std::int32_t b) const;
 };
 
-}  // namespace widgets
+}  // namespace glyphconsole::widgets
+
+// The grid's window and label shortcuts, declared with the grid: a gadget
+// made with no parent and drawn into the grid at offset (0, 0).
+namespace glyphconsole::console {
+
+inline auto tilemap::DrawWindow(const text& title, std::int32_t x, std::int32_t y, std::int32_t w,
+                                std::int32_t h) {
+  return widgets::gadget::DrawnInto(*this, widgets::gadget::CreateWindow(title, x, y, w, h, {}));
+}
+inline auto tilemap::DrawLabel(const text& title, std::int32_t x, std::int32_t y, std::int32_t w,
+                               std::int32_t h) {
+  return widgets::gadget::DrawnInto(*this, widgets::gadget::CreateLabel(title, x, y, w, h, {}));
+}
+inline auto tilemap::DrawWindow(std::string_view title, std::int32_t x, std::int32_t y,
+                                std::int32_t w, std::int32_t h) {
+  return widgets::gadget::DrawnInto(*this, widgets::gadget::CreateWindow(title, x, y, w, h, {}));
+}
+inline auto tilemap::DrawLabel(std::string_view title, std::int32_t x, std::int32_t y,
+                               std::int32_t w, std::int32_t h) {
+  return widgets::gadget::DrawnInto(*this, widgets::gadget::CreateLabel(title, x, y, w, h, {}));
+}
+
+}  // namespace glyphconsole::console

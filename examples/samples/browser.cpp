@@ -1,5 +1,7 @@
 #include "samples.h"
 
+using namespace glyphconsole;
+
 namespace samples {
 
 std::shared_ptr<console::tilemap> NewArea(const char16_t* heading) {

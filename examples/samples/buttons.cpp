@@ -2,6 +2,8 @@
 // and pressed with a left click.
 #include "samples.h"
 
+using namespace glyphconsole;
+
 namespace samples {
 namespace {
 

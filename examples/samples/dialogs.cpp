@@ -2,6 +2,8 @@
 // Each runs its own frame loop until answered and then returns here.
 #include "samples.h"
 
+using namespace glyphconsole;
+
 namespace samples {
 namespace {
 

@@ -3,6 +3,8 @@
 // region's border as well.
 #include "samples.h"
 
+using namespace glyphconsole;
+
 namespace samples {
 namespace {
 

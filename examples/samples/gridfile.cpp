@@ -4,6 +4,8 @@
 
 #include "samples.h"
 
+using namespace glyphconsole;
+
 namespace samples {
 namespace {
 

@@ -7,6 +7,8 @@
 
 #include "samples.h"
 
+using namespace glyphconsole;
+
 int main() {
   try {
     platform::EnterProgramDirectory();

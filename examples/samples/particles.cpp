@@ -3,6 +3,8 @@
 // runs out.
 #include "samples.h"
 
+using namespace glyphconsole;
+
 namespace samples {
 namespace {
 

@@ -10,6 +10,8 @@
 
 #include <glyphconsole/glyphconsole.h>
 
+using namespace glyphconsole;
+
 namespace samples {
 
 // The sample area in console cells: its top-left window cell and its size.

@@ -2,6 +2,8 @@
 // grid's edge, which ends a text instead of wrapping it.
 #include "samples.h"
 
+using namespace glyphconsole;
+
 namespace samples {
 namespace {
 

@@ -2,6 +2,8 @@
 // labels, the DrawWindow and DrawLabel shortcuts, word wrap and hiding.
 #include "samples.h"
 
+using namespace glyphconsole;
+
 namespace samples {
 namespace {
 

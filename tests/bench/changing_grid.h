@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
-#include "console/tilemap.h"
+#include <glyphconsole/console/tilemap.h>
+
+using namespace glyphconsole;
 
 namespace bench {
 

@@ -14,10 +14,13 @@
 #include <new>
 #include <string_view>
 
+#include <glyphconsole/console/tilemap.h>
+#include <glyphconsole/display/settings.h>
+#include <glyphconsole/display/unicode.h>
+#include <glyphconsole/platform/headless_backend.h>
+#include <glyphconsole/platform/platform.h>
+#include <glyphconsole/platform/random.h>
 #include "changing_grid.h"
-#include "console/tilemap.h"
-#include "display/settings.h"
-#include "display/unicode.h"
 #include "game/frame.h"
 #include "game/program.h"
 #include "game/records.h"
@@ -25,10 +28,9 @@
 #include "game/records_window.h"
 #include "game/rules.h"
 #include "game/screen.h"
-#include "platform/headless_backend.h"
-#include "platform/platform.h"
-#include "platform/random.h"
 #include "tests/scratch_dir.h"
+
+using namespace glyphconsole;
 
 namespace {
 long long allocations = 0;

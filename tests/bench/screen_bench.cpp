@@ -16,11 +16,13 @@
 #include <iostream>
 #include <string>
 
+#include <glyphconsole/console/tilemap.h>
+#include <glyphconsole/display/settings.h>
+#include <glyphconsole/platform/platform.h>
+#include <glyphconsole/platform/sdl_backend.h>
 #include "changing_grid.h"
-#include "console/tilemap.h"
-#include "display/settings.h"
-#include "platform/platform.h"
-#include "platform/sdl_backend.h"
+
+using namespace glyphconsole;
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "still";

@@ -20,13 +20,16 @@ cmake --install "$build" --component devel --prefix "$work/staged" >/dev/null
 mv "$work/staged" "$work/prefix"
 prefix=$work/prefix
 
-# Exactly the library, its public headers, the two package descriptions, the
-# default glyph sheets and palette, and the licence.
-archive=$(cd "$prefix" && find . -name libglyphconsole.a)
-[ -n "$archive" ] || fail "no libglyphconsole.a under the prefix"
+# Exactly the library's layers, its public headers, the two package
+# descriptions, the default glyph sheets and palette, and the licence.
+archive=$(cd "$prefix" && find . -name libglyphconsole_platform.a)
+[ -n "$archive" ] || fail "no libglyphconsole_platform.a under the prefix"
 libdir=$(dirname "${archive#./}")
 expected=$(sort <<LIST
-$libdir/libglyphconsole.a
+$libdir/libglyphconsole_platform.a
+$libdir/libglyphconsole_display.a
+$libdir/libglyphconsole_console.a
+$libdir/libglyphconsole_widgets.a
 $libdir/cmake/glyphconsole/glyphconsoleConfig.cmake
 $libdir/cmake/glyphconsole/glyphconsoleConfigVersion.cmake
 $libdir/cmake/glyphconsole/glyphconsoleTargets.cmake
@@ -68,6 +71,21 @@ if [ "$installed" != "$expected" ]; then
   fail "the devel component's files (< expected, > installed)"
 fi
 echo "ok: the devel component installs the library, its public headers, package files, default assets and licence"
+# The build tree offers the same public headers as the install, and neither
+# reaches a layer's internal headers.
+built_headers=$(cd "$build/include" && find -L glyphconsole -name '*.h' | sort)
+installed_headers=$(cd "$prefix/include" && find glyphconsole -name '*.h' | sort)
+[ "$built_headers" = "$installed_headers" ] ||
+  fail "the build tree's <glyphconsole/...> headers differ from the installed ones"
+for header in $(cd "$repo" && ls ./*/internal/*.h); do
+  for tree in "$build/include" "$prefix/include"; do
+    if echo "#include <glyphconsole/${header#./}>" |
+       c++ -std=c++20 -fsyntax-only -x c++ -I"$tree" - 2>/dev/null; then
+      fail "the internal header ${header#./} is reachable under $tree"
+    fi
+  done
+done
+echo "ok: the build tree and the install offer the same public headers, and no internal one"
 if grep -q -e '-Wall' -e '-Wextra' -e '-Wpedantic' "$prefix/$libdir/cmake/glyphconsole/"*.cmake; then
   fail "the exported target hands the project's warning flags on"
 fi

@@ -15,15 +15,17 @@
 #include <iostream>
 #include <string>
 
-#include "console/tilemap.h"
-#include "display/settings.h"
+#include <glyphconsole/console/tilemap.h>
+#include <glyphconsole/display/settings.h>
+#include <glyphconsole/platform/files.h>
+#include <glyphconsole/platform/headless_backend.h>
 #include "game/frame.h"
 #include "game/program.h"
 #include "game/records_window.h"
 #include "game/rules.h"
 #include "game/screen.h"
-#include "platform/files.h"
-#include "platform/headless_backend.h"
+
+using namespace glyphconsole;
 
 int main(int argc, char** argv) {
   const bool records = argc >= 4 && std::string(argv[2]) == "records";

@@ -10,6 +10,8 @@
 
 #include "samples.h"
 
+using namespace glyphconsole;
+
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::cerr << "usage: samples_frame SAMPLES_DIR OUTPUT.png\n";

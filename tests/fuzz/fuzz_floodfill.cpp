@@ -8,8 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include "console/tilemap.h"
+#include <glyphconsole/console/tilemap.h>
 #include "fuzz_support.h"
+
+using namespace glyphconsole;
 
 namespace {
 

@@ -8,9 +8,11 @@
 #include <streambuf>
 #include <string>
 
-#include "console/tilemap.h"
-#include "display/strings.h"
+#include <glyphconsole/console/tilemap.h>
+#include <glyphconsole/display/strings.h>
 #include "fuzz_support.h"
+
+using namespace glyphconsole;
 
 namespace {
 

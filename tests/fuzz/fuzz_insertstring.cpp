@@ -8,10 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "console/tilemap.h"
-#include "display/strings.h"
-#include "display/unicode.h"
+#include <glyphconsole/console/tilemap.h>
+#include <glyphconsole/display/strings.h>
+#include <glyphconsole/display/unicode.h>
 #include "fuzz_support.h"
+
+using namespace glyphconsole;
 
 namespace {
 

@@ -9,10 +9,12 @@
 #include <memory>
 #include <vector>
 
-#include "console/tilemap.h"
-#include "display/strings.h"
+#include <glyphconsole/console/tilemap.h>
+#include <glyphconsole/display/strings.h>
+#include <glyphconsole/widgets/gadget.h>
 #include "fuzz_support.h"
-#include "widgets/gadget.h"
+
+using namespace glyphconsole;
 
 namespace {
 

@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <glyphconsole/platform/pixelmap.h>
 #include "fuzz_support.h"
-#include "platform/pixelmap.h"
+
+using namespace glyphconsole;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto image = platform::DecodePng(data, size);

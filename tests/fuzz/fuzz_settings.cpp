@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "display/settings.h"
-#include "display/strings.h"
-#include "display/tokenizer.h"
+#include <glyphconsole/display/settings.h>
+#include <glyphconsole/display/strings.h>
+#include <glyphconsole/display/tokenizer.h>
 #include "fuzz_support.h"
+
+using namespace glyphconsole;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::InstallHeadless();

@@ -8,9 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/headless_backend.h"
-#include "platform/platform.h"
+#include <glyphconsole/platform/headless_backend.h>
+#include <glyphconsole/platform/platform.h>
 #include "tests/scratch_dir.h"
+
+using namespace glyphconsole;
 
 namespace fuzz {
 

@@ -4,10 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "display/settings.h"
-#include "display/strings.h"
-#include "display/tileset.h"
+#include <glyphconsole/display/settings.h>
+#include <glyphconsole/display/strings.h>
+#include <glyphconsole/display/tileset.h>
 #include "fuzz_support.h"
+
+using namespace glyphconsole;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::InstallHeadless();

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "display/strings.h"
-#include "display/tokenizer.h"
+#include <glyphconsole/display/strings.h>
+#include <glyphconsole/display/tokenizer.h>
 #include "fuzz_support.h"
+
+using namespace glyphconsole;
 
 namespace {
 

@@ -14,17 +14,19 @@
 #include <utility>
 #include <vector>
 
-#include "console/tilemap.h"
-#include "display/mouse.h"
-#include "display/settings.h"
-#include "platform/headless_backend.h"
-#include "platform/sdl_backend.h"
+#include <glyphconsole/console/tilemap.h>
+#include <glyphconsole/display/mouse.h>
+#include <glyphconsole/display/settings.h>
+#include <glyphconsole/platform/headless_backend.h>
+#include <glyphconsole/platform/sdl_backend.h>
 #include "tests/real_window/x_client.h"
 #include "tests/real_window/x_window_pixels.h"
 #include "tests/scratch_dir.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+using namespace glyphconsole;
 
 namespace {
 

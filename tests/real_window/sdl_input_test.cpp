@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
-#include "platform/sdl_backend.h"
+#include <glyphconsole/platform/platform.h>
+#include <glyphconsole/platform/sdl_backend.h>
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -19,6 +19,8 @@
 #include <X11/keysym.h>
 
 #include "tests/real_window/x_client.h"
+
+using namespace glyphconsole;
 
 namespace {
 

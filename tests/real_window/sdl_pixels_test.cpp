@@ -13,12 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "console/tilemap.h"
-#include "display/settings.h"
-#include "display/tileset.h"
-#include "platform/headless_backend.h"
-#include "platform/sdl_backend.h"
+#include <glyphconsole/console/tilemap.h>
+#include <glyphconsole/display/settings.h>
+#include <glyphconsole/display/tileset.h>
+#include <glyphconsole/platform/headless_backend.h>
+#include <glyphconsole/platform/sdl_backend.h>
 #include "tests/real_window/x_window_pixels.h"
+
+using namespace glyphconsole;
 
 namespace {
 

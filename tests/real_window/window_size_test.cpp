@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
-#include "platform/sdl_backend.h"
+#include <glyphconsole/platform/platform.h>
+#include <glyphconsole/platform/sdl_backend.h>
 #include "tests/real_window/x_window_pixels.h"
+
+using namespace glyphconsole;
 
 namespace {
 

@@ -26,19 +26,21 @@
 #include <string>
 #include <vector>
 
-#include "display/mouse.h"
-#include "display/settings.h"
+#include <glyphconsole/display/mouse.h>
+#include <glyphconsole/display/settings.h>
+#include <glyphconsole/platform/headless_backend.h>
+#include <glyphconsole/platform/pixelmap.h>
+#include <glyphconsole/platform/platform.h>
+#include <glyphconsole/platform/random.h>
 #include "game/frame.h"
 #include "game/minecount.h"
 #include "game/program.h"
 #include "game/records.h"
 #include "game/rules.h"
 #include "game/screen.h"
-#include "platform/headless_backend.h"
-#include "platform/pixelmap.h"
-#include "platform/platform.h"
-#include "platform/random.h"
 #include "tests/scratch_dir.h"
+
+using namespace glyphconsole;
 
 namespace {
 

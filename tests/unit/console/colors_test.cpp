@@ -1,4 +1,4 @@
-#include "console/colors.h"
+#include <glyphconsole/console/colors.h>
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,14 @@
 #include <memory>
 #include <vector>
 
-#include "console/tilemap.h"
-#include "display/settings.h"
-#include "platform/headless_backend.h"
+#include <glyphconsole/console/tilemap.h>
+#include <glyphconsole/display/settings.h>
+#include <glyphconsole/platform/headless_backend.h>
 #include "tests/unit/support/display_test_support.h"
 
-namespace console {
+using namespace glyphconsole;
+
+namespace glyphconsole::console {
 namespace {
 
 using Rgb = std::array<int, 3>;
@@ -82,4 +84,4 @@ TEST(NearestColor, IsZeroBeforeAPaletteIsLoaded) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace glyphconsole::console

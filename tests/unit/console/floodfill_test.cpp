@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "console/tilemap.h"
+#include <glyphconsole/console/tilemap.h>
+
+using namespace glyphconsole;
 
 namespace {
 

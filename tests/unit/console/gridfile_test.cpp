@@ -13,9 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "console/tilemap.h"
-#include "display/strings.h"
+#include <glyphconsole/console/tilemap.h>
+#include <glyphconsole/display/strings.h>
 #include "tests/unit/support/small_fs.h"
+
+using namespace glyphconsole;
 
 namespace {
 

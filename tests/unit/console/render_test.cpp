@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "console/tilemap.h"
-#include "display/settings.h"
-#include "platform/random.h"
+#include <glyphconsole/console/tilemap.h>
+#include <glyphconsole/display/settings.h>
+#include <glyphconsole/platform/random.h>
 #include "tests/unit/support/support.h"
+
+using namespace glyphconsole;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "console/tilemap.h"
+#include <glyphconsole/console/tilemap.h>
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,9 @@
 #include <tuple>
 #include <vector>
 
-#include "display/unicode.h"
+#include <glyphconsole/display/unicode.h>
+
+using namespace glyphconsole;
 
 namespace {
 

@@ -7,14 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "console/tilemap.h"
-#include "display/settings.h"
-#include "display/tileset.h"
-#include "platform/headless_backend.h"
-#include "platform/pixelmap.h"
+#include <glyphconsole/console/tilemap.h>
+#include <glyphconsole/display/settings.h>
+#include <glyphconsole/display/tileset.h>
+#include <glyphconsole/platform/headless_backend.h>
+#include <glyphconsole/platform/pixelmap.h>
 #include "tests/unit/support/display_test_support.h"
 
-namespace display {
+using namespace glyphconsole;
+
+namespace glyphconsole::display {
 namespace {
 
 using display_test::FatalMessage;
@@ -200,4 +202,4 @@ TEST_F(ConsoleFromCode, EveryFaultOfAFileHasItsCounterpartInCode) {
 }
 
 }  // namespace
-}  // namespace display
+}  // namespace glyphconsole::display

@@ -6,12 +6,14 @@
 #include <utility>
 #include <vector>
 
-#include "display/mouse.h"
-#include "display/settings.h"
+#include <glyphconsole/display/mouse.h>
+#include <glyphconsole/display/settings.h>
 #include "tests/unit/support/display_test_support.h"
 #include "tests/unit/support/support.h"
 
-namespace display {
+using namespace glyphconsole;
+
+namespace glyphconsole::display {
 namespace {
 
 // 8 × 8 glyphs drawn at scale 2: a cell is 16 window pixels square.
@@ -232,4 +234,4 @@ TEST_F(DisplayMouse, InCellsTestsTheHalfOpenRectangle) {
 }
 
 }  // namespace
-}  // namespace display
+}  // namespace glyphconsole::display

@@ -6,12 +6,14 @@
 #include <utility>
 #include <vector>
 
-#include "display/settings.h"
-#include "platform/pixelmap.h"
+#include <glyphconsole/display/settings.h>
+#include <glyphconsole/platform/pixelmap.h>
 #include "tests/unit/support/display_test_support.h"
 #include "tests/unit/support/support.h"
 
-namespace display {
+using namespace glyphconsole;
+
+namespace glyphconsole::display {
 namespace {
 
 using display_test::FatalMessage;
@@ -255,4 +257,4 @@ TEST_F(DisplayOpenConsole, WindowThatCannotOpenIsFatalWithTheReason) {
 }
 
 }  // namespace
-}  // namespace display
+}  // namespace glyphconsole::display

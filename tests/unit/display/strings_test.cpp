@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "display/strings.h"
+#include <glyphconsole/display/strings.h>
 
-namespace display {
+namespace glyphconsole::display {
 namespace {
 
 TEST(DisplayStrings, MidTextCutsAtBothEnds) {
@@ -143,4 +143,4 @@ TEST(DisplayStrings, ByteConversionsAndDecimals) {
 }
 
 }  // namespace
-}  // namespace display
+}  // namespace glyphconsole::display

@@ -7,13 +7,15 @@
 #include <utility>
 #include <vector>
 
-#include "display/settings.h"
-#include "display/tileset.h"
-#include "platform/pixelmap.h"
+#include <glyphconsole/display/settings.h>
+#include <glyphconsole/display/tileset.h>
+#include <glyphconsole/platform/pixelmap.h>
 #include "tests/unit/support/display_test_support.h"
 #include "tests/unit/support/support.h"
 
-namespace display {
+using namespace glyphconsole;
+
+namespace glyphconsole::display {
 namespace {
 
 using display_test::FatalMessage;
@@ -222,4 +224,4 @@ TEST_F(DisplayPalette, ColourAndBrightness) {
 }
 
 }  // namespace
-}  // namespace display
+}  // namespace glyphconsole::display

@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "display/settings.h"
-#include "display/tokenizer.h"
+#include <glyphconsole/display/settings.h>
+#include <glyphconsole/display/tokenizer.h>
 #include "tests/unit/support/support.h"
 
-namespace display {
+using namespace glyphconsole;
+
+namespace glyphconsole::display {
 namespace {
 
 std::vector<text> Words() {
@@ -117,4 +119,4 @@ TEST(DisplayTokenizer, LineLongerThanSixteenBitPositionsIsReadWhole) {
 }
 
 }  // namespace
-}  // namespace display
+}  // namespace glyphconsole::display

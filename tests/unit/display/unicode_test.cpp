@@ -1,4 +1,4 @@
-#include "display/unicode.h"
+#include <glyphconsole/display/unicode.h>
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace display {
+namespace glyphconsole::display {
 namespace {
 
 std::u32string ReadAll(const std::string& utf8) {
@@ -78,4 +78,4 @@ TEST(GlyphTable, EveryGlyphHasItsCharacterAndUtf8RoundTrips) {
 }
 
 }  // namespace
-}  // namespace display
+}  // namespace glyphconsole::display

@@ -7,10 +7,12 @@
 
 #include <memory>
 
-#include "display/settings.h"
-#include "platform/headless_backend.h"
+#include <glyphconsole/display/settings.h>
+#include <glyphconsole/platform/headless_backend.h>
 #include "samples.h"
 #include "tests/unit/support/support.h"
+
+using namespace glyphconsole;
 
 namespace {
 

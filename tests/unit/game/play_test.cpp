@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "display/mouse.h"
-#include "display/settings.h"
+#include <glyphconsole/display/mouse.h>
+#include <glyphconsole/display/settings.h>
+#include <glyphconsole/platform/headless_backend.h>
+#include <glyphconsole/platform/random.h>
 #include "game/colors.h"
 #include "game/controls.h"
 #include "game/frame.h"
@@ -22,9 +24,9 @@
 #include "game/records_window.h"
 #include "game/rules.h"
 #include "game/screen.h"
-#include "platform/headless_backend.h"
-#include "platform/random.h"
 #include "tests/scratch_dir.h"
+
+using namespace glyphconsole;
 
 namespace {
 

@@ -24,8 +24,10 @@
 #include <thread>
 #include <vector>
 
-#include "display/mouse.h"
-#include "display/settings.h"
+#include <glyphconsole/display/mouse.h>
+#include <glyphconsole/display/settings.h>
+#include <glyphconsole/platform/headless_backend.h>
+#include <glyphconsole/platform/random.h>
 #include "game/frame.h"
 #include "game/minecount.h"
 #include "game/program.h"
@@ -34,10 +36,10 @@
 #include "game/records_window.h"
 #include "game/rules.h"
 #include "game/screen.h"
-#include "platform/headless_backend.h"
-#include "platform/random.h"
 #include "tests/scratch_dir.h"
 #include "tests/unit/support/small_fs.h"
+
+using namespace glyphconsole;
 
 namespace game {
 

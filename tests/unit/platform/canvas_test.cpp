@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/canvas.h"
+#include <glyphconsole/platform/canvas.h>
 
-namespace platform {
+namespace glyphconsole::platform {
 namespace {
 
 // Glyph 0 fills its 2 × 2 cell; glyph 1 is its top-left pixel only, in grey.
@@ -381,4 +381,4 @@ TEST_F(CanvasTest, LinesOfAnyLengthCostOnlyWhatTheyShow) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace glyphconsole::platform

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/headless_backend.h"
+#include <glyphconsole/platform/headless_backend.h>
 
-namespace platform {
+namespace glyphconsole::platform {
 namespace {
 
 constexpr int kWidth = 12;  // the console, in pixels
@@ -146,4 +146,4 @@ TEST(HeadlessDesktop, ResizableWindowOpensAtTheDesktopScaleWithinTheUsableArea) 
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace glyphconsole::platform

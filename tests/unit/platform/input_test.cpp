@@ -6,13 +6,15 @@
 #include <utility>
 #include <vector>
 
-#include "display/mouse.h"
-#include "display/strings.h"
-#include "platform/headless_backend.h"
+#include <glyphconsole/display/mouse.h>
+#include <glyphconsole/display/strings.h>
+#include <glyphconsole/platform/headless_backend.h>
 #include "tests/unit/support/display_test_support.h"
 #include "tests/unit/support/support.h"
 
-namespace platform {
+using namespace glyphconsole;
+
+namespace glyphconsole::platform {
 namespace {
 
 // Every event queued, oldest first, as (type, code) pairs.
@@ -220,4 +222,4 @@ TEST(Input, Utf8EncodingOfCodePoints) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace glyphconsole::platform

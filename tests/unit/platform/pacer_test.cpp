@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/pacer.h"
+#include "platform/internal/pacer.h"
+
+using namespace glyphconsole;
 
 namespace {
 

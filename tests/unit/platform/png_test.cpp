@@ -11,10 +11,10 @@
 
 #include <zlib.h>
 
-#include "platform/pixelmap.h"
+#include <glyphconsole/platform/pixelmap.h>
 #include "tests/unit/support/display_test_support.h"
 
-namespace platform {
+namespace glyphconsole::platform {
 namespace {
 
 namespace fs = std::filesystem;
@@ -224,4 +224,4 @@ TEST(PngEncode, ImpossibleWritesFail) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace glyphconsole::platform

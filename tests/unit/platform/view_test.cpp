@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/view.h"
+#include <glyphconsole/platform/view.h>
 
-namespace platform {
+namespace glyphconsole::platform {
 namespace {
 
 TEST(FitView, LargestWholeMultipleCentredOrOneTimesCut) {
@@ -184,4 +184,4 @@ TEST(ScaleFromXResources, XftDpiOver96RoundedDown) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace glyphconsole::platform

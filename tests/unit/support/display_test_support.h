@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "display/settings.h"
-#include "display/strings.h"
-#include "platform/pixelmap.h"
+#include <glyphconsole/display/settings.h>
+#include <glyphconsole/display/strings.h>
+#include <glyphconsole/platform/pixelmap.h>
 #include "tests/scratch_dir.h"
+
+using namespace glyphconsole;
 
 namespace display_test {
 

@@ -2,7 +2,9 @@
 
 #include <memory>
 
-#include "display/settings.h"
+#include <glyphconsole/display/settings.h>
+
+using namespace glyphconsole;
 
 namespace test_support {
 namespace {

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
-#include "platform/headless_backend.h"
+#include <glyphconsole/platform/headless_backend.h>
+
+using namespace glyphconsole;
 
 namespace test_support {
 

@@ -1,4 +1,4 @@
-#include "widgets/dialogs.h"
+#include <glyphconsole/widgets/dialogs.h>
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "display/settings.h"
-#include "platform/headless_backend.h"
+#include <glyphconsole/display/settings.h>
+#include <glyphconsole/platform/headless_backend.h>
 #include "tests/unit/support/support.h"
+
+using namespace glyphconsole;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "widgets/gadget.h"
+#include <glyphconsole/widgets/gadget.h>
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "console/tilemap.h"
+#include <glyphconsole/console/tilemap.h>
+
+using namespace glyphconsole;
 
 namespace {
 

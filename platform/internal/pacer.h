@@ -2,7 +2,7 @@
 // with the 40 ms left over spread so that 60 frames take exactly 1000 ms.
 #pragma once
 
-namespace platform {
+namespace glyphconsole::platform {
 
 class Pacer {
  public:
@@ -20,4 +20,4 @@ class Pacer {
   int carry_ = 0;
 };
 
-}  // namespace platform
+}  // namespace glyphconsole::platform

@@ -16,10 +16,10 @@
 #include <memory>
 #include <vector>
 
-#include "canvas.h"
-#include "view.h"
+#include <glyphconsole/platform/canvas.h>
+#include <glyphconsole/platform/view.h>
 
-namespace platform {
+namespace glyphconsole::platform {
 
 class X11Presenter {
  public:
@@ -65,4 +65,4 @@ class EndOnLostServer {
   EndOnLostServer& operator=(const EndOnLostServer&) = delete;
 };
 
-}  // namespace platform
+}  // namespace glyphconsole::platform

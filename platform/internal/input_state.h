@@ -8,9 +8,9 @@
 #include <optional>
 #include <string_view>
 
-#include "platform.h"
+#include <glyphconsole/platform/platform.h>
 
-namespace platform {
+namespace glyphconsole::platform {
 
 // The plain code a left or right key also counts as (LeftShift: Shift,
 // KeypadEnter: Enter), 0 for any other key.
@@ -122,4 +122,4 @@ class InputState {
   std::uint64_t arrivals_at_wait_ = 0;
 };
 
-}  // namespace platform
+}  // namespace glyphconsole::platform

@@ -4,16 +4,21 @@
 // code share, so that each source gives the same results and messages.
 #pragma once
 
+// A lower layer of the library may not include this (cmake/library.cmake).
+#if defined(GLYPHCONSOLE_LAYER) && GLYPHCONSOLE_LAYER < 2
+#error "the display layer is above the layer being built"
+#endif
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
 
-#include "../platform/pixelmap.h"
-#include "strings.h"
+#include <glyphconsole/display/strings.h>
+#include <glyphconsole/platform/pixelmap.h>
 
-namespace display {
+namespace glyphconsole::display {
 
 // An image, or nothing when it could not be had, with the name that
 // messages give it.
@@ -46,4 +51,4 @@ std::span<const std::uint8_t> DefaultForegroundSheet();
 std::span<const std::uint8_t> DefaultBackgroundSheet();
 std::span<const std::uint8_t> DefaultPalette();
 
-}  // namespace display
+}  // namespace glyphconsole::display

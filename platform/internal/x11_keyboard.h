@@ -13,7 +13,7 @@
 
 #include "input_state.h"
 
-namespace platform {
+namespace glyphconsole::platform {
 
 class X11Keyboard {
  public:
@@ -39,4 +39,4 @@ class X11Keyboard {
   std::unique_ptr<Connection> connection_;
 };
 
-}  // namespace platform
+}  // namespace glyphconsole::platform
