@@ -4,18 +4,6 @@ using namespace glyphconsole;
 
 namespace samples {
 
-std::shared_ptr<console::tilemap> NewArea(const char16_t* heading) {
-  auto area = console::tilemap::Create(AreaW, AreaH);
-  area->Fill(0, Ink, Paper, console::NoForce);
-  area->InsertString(1, 0, heading, Accent, Paper, console::PlainText, console::NoForce,
-                     console::NoLineBreaks);
-  return area;
-}
-
-void DrawArea(console::tilemap& area) {
-  area.Draw(AreaX, AreaY, 0, 0, console::WholeGrid, console::WholeGrid);
-}
-
 Browser::Browser() : menu_(console::tilemap::Create(AreaX, display::ConsoleRows)) {
   samples_.push_back(TextSample());
   samples_.push_back(TablesSample());
@@ -32,16 +20,14 @@ Browser::Browser() : menu_(console::tilemap::Create(AreaX, display::ConsoleRows)
 
 void Browser::Choose(int k) {
   chosen_ = k;
-  samples_[static_cast<std::size_t>(k)]->Start();
+  samples_[static_cast<std::size_t>(k)]->Choose();
   DrawMenu();
 }
 
 void Browser::DrawMenu() {
   menu_->Fill(0, Ink, 1, console::NoForce);
-  menu_->InsertString(1, 0, u"glyphconsole", Accent, 1, console::PlainText, console::NoForce,
-                      console::NoLineBreaks);
-  menu_->InsertString(1, 1, u"samples", Accent, 1, console::PlainText, console::NoForce,
-                      console::NoLineBreaks);
+  Caption(*menu_, 1, 0, u"glyphconsole", Accent, 1);
+  Caption(*menu_, 1, 1, u"samples", Accent, 1);
   for (int k = 0; k < Count(); ++k) {
     const std::int32_t row = 3 + 2 * k;
     // Keys 1 to 9, then 0 for the tenth sample.
@@ -50,8 +36,7 @@ void Browser::DrawMenu() {
         display::text(1, key) + u"  " + samples_[static_cast<std::size_t>(k)]->Name();
     const bool chosen = k == chosen_;
     menu_->SetTiles(0, row, AreaX - 1, 1, 0, Ink, chosen ? Green : 1, console::NoForce);
-    menu_->InsertString(1, row, entry, chosen ? Accent : Ink, console::Keep, console::PlainText,
-                        console::NoForce, console::NoLineBreaks);
+    Caption(*menu_, 1, row, entry, chosen ? Accent : Ink, console::Keep);
   }
   menu_->DrawLabel(u"Press a number key to choose a sample. Close the window to quit.", 1,
                    display::ConsoleRows - 5, AreaX - 2, 4);
@@ -63,7 +48,7 @@ void Browser::Frame() {
   }
   display::UpdateMouse();
   menu_->Draw(0, 0, 0, 0, console::WholeGrid, console::WholeGrid);
-  samples_[static_cast<std::size_t>(chosen_)]->Frame();
+  samples_[static_cast<std::size_t>(chosen_)]->Show();
 }
 
 }  // namespace samples

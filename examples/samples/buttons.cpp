@@ -11,9 +11,10 @@ using widgets::gadget;
 
 class Buttons : public Sample {
  public:
-  const char16_t* Name() const override { return u"Buttons"; }
+  Buttons() : Sample(u"Buttons", u"Buttons: gadget::BUTTON") {}
 
-  void Start() override {
+ private:
+  void Start(console::tilemap& /*area*/) override {
     panel_ = gadget::CreateWindow(u"Click a button", 2, 2, 40, 12, nullptr);
     buttons_.clear();
     const char16_t* captions[] = {u"[ Red ]", u"[ Green ]", u"[ Yellow ]"};
@@ -26,7 +27,7 @@ class Buttons : public Sample {
     clicked_ = u"none yet";
   }
 
-  void Frame() override {
+  void Frame(console::tilemap& a) override {
     const std::uint8_t colours[] = {Red, Green, Accent};
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
       auto& b = *buttons_[i];
@@ -36,15 +37,13 @@ class Buttons : public Sample {
       b.TextColor = over ? colours[i] : Ink;
       if (over && display::MouseLeftReleased != 0) clicked_ = b.title;
     }
-    auto area = NewArea(u"Buttons: gadget::BUTTON");
-    auto& a = *area;
+    // Gadgets write cells, so the grid is written afresh when they change.
+    ClearArea(a);
     panel_->draw(a, 0, 0);
-    a.InsertString(2, 15, u"Clicked: " + clicked_, Accent, console::Keep, console::PlainText,
-                   console::NoForce, console::NoLineBreaks);
+    Caption(a, 2, 15, u"Clicked: " + clicked_, Accent, console::Keep);
     DrawArea(a);
   }
 
- private:
   std::shared_ptr<gadget> panel_;
   std::vector<std::shared_ptr<gadget>> buttons_;
   display::text clicked_;

@@ -9,17 +9,12 @@ namespace {
 
 using console::Force, console::NoForce, console::Keep;
 
-void Caption(console::tilemap& a, std::int32_t x, std::int32_t y, const char16_t* s) {
-  a.InsertString(x, y, s, Ink, Paper, console::PlainText, NoForce, console::NoLineBreaks);
-}
-
 class Copies : public Sample {
  public:
-  const char16_t* Name() const override { return u"Copies"; }
+  Copies() : Sample(u"Copies", u"Copies: CopyRect, InsertMapImage, Copy") {}
 
-  void Start() override {
-    area_ = NewArea(u"Copies: CopyRect, InsertMapImage, Copy");
-    auto& a = *area_;
+ private:
+  void Start(console::tilemap& a) override {
     // A 7 x 5 stamp: a red frame around a hole of Keep cells.
     auto stamp = console::tilemap::Create(7, 5);
     stamp->Fill(0, Red, Red, NoForce);
@@ -39,8 +34,7 @@ class Copies : public Sample {
     }
 
     Caption(a, 2, 21, u"CopyRect within one grid, overlapping:");
-    a.InsertString(4, 23, u"ABCDEFGHIJ", Accent, 1, console::PlainText, NoForce,
-                   console::NoLineBreaks);
+    Caption(a, 4, 23, u"ABCDEFGHIJ", Accent, 1);
     console::tilemap::CopyRect(a, 4, 23, 10, 1, a, 4, 24, NoForce);
     console::tilemap::CopyRect(a, 4, 24, 10, 1, a, 7, 24, NoForce);
 
@@ -50,11 +44,6 @@ class Copies : public Sample {
     a.InsertMapImage(*stamp, 4, 29, NoForce);
     a.InsertMapImage(*copy, 14, 29, NoForce);
   }
-
-  void Frame() override { DrawArea(*area_); }
-
- private:
-  std::shared_ptr<console::tilemap> area_;
 };
 
 }  // namespace

@@ -9,11 +9,12 @@ namespace {
 
 class Dialogs : public Sample {
  public:
-  const char16_t* Name() const override { return u"Dialogs"; }
+  Dialogs() : Sample(u"Dialogs", u"Dialogs: popup, ConfirmYesNo, MessageOk, PromptInput") {}
 
-  void Start() override { answer_ = u"none yet"; }
+ private:
+  void Start(console::tilemap& /*area*/) override { answer_ = u"none yet"; }
 
-  void Frame() override {
+  void Frame(console::tilemap& a) override {
     auto& screen = platform::Get();
     if (screen.KeyHits('P') > 0) {
       const std::vector<display::text> buttons = {u"Left", u"Middle", u"Right"};
@@ -33,17 +34,16 @@ class Dialogs : public Sample {
       const display::text typed = widgets::PromptInput(u"Your name: ", 0, Accent);
       answer_ = u"PromptInput returned '" + typed + u"'";
     }
-    auto area = NewArea(u"Dialogs: popup, ConfirmYesNo, MessageOk, PromptInput");
-    area->DrawLabel(
+    // The answer changes the picture, so the grid is written afresh.
+    ClearArea(a);
+    a.DrawLabel(
         u"P: a pop-up with three buttons\xFFY: Yes or No\xFFO: a message box\xFF"
         u"T: a text prompt",
         2, 2, 50, 6);
-    area->InsertString(2, 8, u"Last answer: " + answer_, Accent, Paper, console::PlainText,
-                       console::NoForce, console::NoLineBreaks);
-    DrawArea(*area);
+    Caption(a, 2, 8, u"Last answer: " + answer_, Accent);
+    DrawArea(a);
   }
 
- private:
   display::text answer_;
 };
 

@@ -15,18 +15,16 @@ constexpr std::int32_t MapH = 40;
 
 class FloodFill : public Sample {
  public:
-  const char16_t* Name() const override { return u"Flood fill"; }
+  FloodFill() : Sample(u"Flood fill", u"Flood fill: FloodFill and the mouse") {}
 
-  void Start() override {
-    area_ = NewArea(u"Flood fill: FloodFill and the mouse");
-    area_->InsertString(2, 2, u"Left click: EightWay fill.  Right click: FourWay with", Ink, Paper,
-                        console::PlainText, console::NoForce, console::NoLineBreaks);
-    area_->InsertString(2, 3, u"PaintBorder.  Space: new walls.", Ink, Paper, console::PlainText,
-                        console::NoForce, console::NoLineBreaks);
+ private:
+  void Start(console::tilemap& a) override {
+    Caption(a, 2, 2, u"Left click: EightWay fill.  Right click: FourWay with");
+    Caption(a, 2, 3, u"PaintBorder.  Space: new walls.");
     NewMap();
   }
 
-  void Frame() override {
+  void Frame(console::tilemap& a) override {
     if (platform::Get().KeyHits(platform::key::Space) > 0) NewMap();
     // The mouse cell is a window cell; the map's cell is relative to it.
     const std::int32_t x = display::MouseCellX - AreaX - MapX;
@@ -42,11 +40,10 @@ class FloodFill : public Sample {
                         console::NoForce);
       }
     }
-    DrawArea(*area_);
+    DrawArea(a);
     map_->Draw(AreaX + MapX, AreaY + MapY, 0, 0, console::WholeGrid, console::WholeGrid);
   }
 
- private:
   // Walls of glyph 0 in grey on an empty floor, in random strokes.
   void NewMap() {
     map_ = console::tilemap::Create(MapW, MapH);
@@ -59,7 +56,6 @@ class FloodFill : public Sample {
     }
   }
 
-  std::shared_ptr<console::tilemap> area_;
   std::shared_ptr<console::tilemap> map_;
 };
 

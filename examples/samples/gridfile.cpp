@@ -11,11 +11,10 @@ namespace {
 
 class GridFile : public Sample {
  public:
-  const char16_t* Name() const override { return u"Grid files"; }
+  GridFile() : Sample(u"Grid files", u"Grid files: Save and Read") {}
 
-  void Start() override {
-    area_ = NewArea(u"Grid files: Save and Read");
-    auto& a = *area_;
+ private:
+  void Start(console::tilemap& a) override {
     // Something to save: a small picture with text and a colour table.
     auto picture = console::tilemap::Create(20, 10);
     picture->Fill(0, Ink, 1, console::NoForce);
@@ -29,31 +28,20 @@ class GridFile : public Sample {
     const bool saved = picture->Save(name) == 0;
     auto back = console::tilemap::Read(name);  // null if the file is unusable
 
-    a.InsertString(2, 2, (saved ? u"Saved to " : u"Could not save to ") + name, Ink, Paper,
-                   console::PlainText, console::NoForce, console::NoLineBreaks);
-    a.InsertString(2, 3,
-                   u"Runs: " + display::DecText(picture->rlesize()) + u" bytes for " +
-                       display::DecText(std::int64_t{20} * 10 * 3) + u" cell bytes",
-                   Ink, Paper, console::PlainText, console::NoForce, console::NoLineBreaks);
-    a.InsertString(2, 4, u"Checksum: $" + display::HexText(picture->GetChecksum()), Ink, Paper,
-                   console::PlainText, console::NoForce, console::NoLineBreaks);
-    a.InsertString(2, 6, u"The grid saved:", Ink, Paper, console::PlainText, console::NoForce,
-                   console::NoLineBreaks);
+    Caption(a, 2, 2, (saved ? u"Saved to " : u"Could not save to ") + name);
+    Caption(a, 2, 3,
+            u"Runs: " + display::DecText(picture->rlesize()) + u" bytes for " +
+                display::DecText(std::int64_t{20} * 10 * 3) + u" cell bytes");
+    Caption(a, 2, 4, u"Checksum: $" + display::HexText(picture->GetChecksum()));
+    Caption(a, 2, 6, u"The grid saved:");
     a.InsertMapImage(*picture, 2, 7, console::NoForce);
-    a.InsertString(28, 6, u"The grid read back:", Ink, Paper, console::PlainText, console::NoForce,
-                   console::NoLineBreaks);
+    Caption(a, 28, 6, u"The grid read back:");
     if (back) {
       a.InsertMapImage(*back, 28, 7, console::NoForce);
     } else {
-      a.InsertString(28, 7, u"could not be read", Red, Paper, console::PlainText, console::NoForce,
-                     console::NoLineBreaks);
+      Caption(a, 28, 7, u"could not be read", Red);
     }
   }
-
-  void Frame() override { DrawArea(*area_); }
-
- private:
-  std::shared_ptr<console::tilemap> area_;
 };
 
 }  // namespace

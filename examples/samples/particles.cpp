@@ -10,28 +10,23 @@ namespace {
 
 class Particles : public Sample {
  public:
-  const char16_t* Name() const override { return u"Particles"; }
+  Particles() : Sample(u"Particles", u"Particles: AddParticle") {}
 
-  void Start() override {
-    area_ = NewArea(u"Particles: AddParticle");
-    auto& a = *area_;
-    a.InsertString(2, 2, u"Blinking, steady: periods 0, 10, 20, 40 and 80 drawings", Ink, Paper,
-                   console::PlainText, console::NoForce, console::NoLineBreaks);
+ private:
+  void Start(console::tilemap& a) override {
+    Caption(a, 2, 2, u"Blinking, steady: periods 0, 10, 20, 40 and 80 drawings");
     const std::int32_t periods[] = {0, 10, 20, 40, 80};
     for (std::int32_t i = 0; i < 5; ++i) {
       // Life 0: never expires; velocity 0: stays.
       a.AddParticle(static_cast<float>(4 + 6 * i), 4, 0, 0, periods[i], 0, 2, Accent,
                     console::Keep);
     }
-    a.InsertString(2, 6, u"Moving across and wrapping round, never expiring:", Ink, Paper,
-                   console::PlainText, console::NoForce, console::NoLineBreaks);
+    Caption(a, 2, 6, u"Moving across and wrapping round, never expiring:");
     comet_ = a.AddParticle(0, 8, 0.5f, 0, 0, 0, 15, Red, console::Keep);
-    a.InsertString(2, 10, u"A fountain: each spark lives 30 to 90 drawings", Ink, Paper,
-                   console::PlainText, console::NoForce, console::NoLineBreaks);
+    Caption(a, 2, 10, u"A fountain: each spark lives 30 to 90 drawings");
   }
 
-  void Frame() override {
-    auto& a = *area_;
+  void Frame(console::tilemap& a) override {
     // The grid keeps moving particles; the program only changes them.
     if (comet_->x >= static_cast<float>(AreaW)) comet_->x = 0;
     for (int i = 0; i < 3; ++i) {
@@ -50,8 +45,6 @@ class Particles : public Sample {
     DrawArea(a);
   }
 
- private:
-  std::shared_ptr<console::tilemap> area_;
   std::shared_ptr<console::tparticle> comet_;
 };
 

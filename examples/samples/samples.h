@@ -27,24 +27,54 @@ inline constexpr std::uint8_t Accent = 14;  // yellow
 inline constexpr std::uint8_t Green = 28;   // the gadgets' border colour
 inline constexpr std::uint8_t Red = 41;
 
+// Writes one row of plain text from cell (x, y) of grid, in ink on paper
+// (Ink on Paper unless given): how the samples write their explanations.
+void Caption(console::tilemap& grid, std::int32_t x, std::int32_t y, const display::text& s,
+             std::uint8_t ink = Ink, std::uint8_t paper = Paper);
+
+// What every sample shares: its name in the menu and its area, a grid the
+// size of the sample area that the browser shows right of the menu, made
+// afresh each time the sample is chosen (Ink on Paper, the sample's heading
+// on the first row). A sample writes its picture into the area in Start and
+// may read keys and change the area in Frame.
 class Sample {
  public:
   virtual ~Sample() = default;
-  // The name shown in the menu.
-  virtual const char16_t* Name() const = 0;
-  // Runs each time the sample is chosen: makes its grids afresh.
-  virtual void Start() = 0;
-  // Runs every frame while the sample is shown, after the window is
-  // cleared and the mouse is read (display::UpdateMouse), before the flip:
-  // reads its keys and draws its grids.
-  virtual void Frame() = 0;
-};
+  Sample(const Sample&) = delete;
+  Sample& operator=(const Sample&) = delete;
 
-// A grid the size of the sample area, filled with Ink on Paper and titled
-// with the sample's heading on its first row.
-std::shared_ptr<console::tilemap> NewArea(const char16_t* heading);
-// Draws a grid of the sample area's size over the sample area.
-void DrawArea(console::tilemap& area);
+  // The name shown in the menu.
+  const char16_t* Name() const { return name_; }
+  // Called by the browser each time the sample is chosen: makes the area
+  // afresh and runs Start on it.
+  void Choose();
+  // Called by the browser every frame while the sample is shown, after the
+  // window is cleared and the mouse is read (display::UpdateMouse), before
+  // the flip: runs Frame on the area.
+  void Show();
+
+ protected:
+  // name: the menu's entry; heading: the area's first row.
+  Sample(const char16_t* name, const char16_t* heading) : name_(name), heading_(heading) {}
+
+  // Writes what the sample shows into its fresh area. Does nothing unless
+  // the sample overrides it.
+  virtual void Start(console::tilemap& area);
+  // One frame: unless the sample overrides it, draws the area as Start left
+  // it (DrawArea).
+  virtual void Frame(console::tilemap& area);
+
+  // Writes the area as new again (Ink on Paper, the heading on the first
+  // row), for a sample that writes its picture afresh every frame.
+  void ClearArea(console::tilemap& area) const;
+  // Draws the area over the sample area of the window.
+  static void DrawArea(console::tilemap& area);
+
+ private:
+  const char16_t* name_;
+  const char16_t* heading_;
+  std::shared_ptr<console::tilemap> area_;
+};
 
 std::unique_ptr<Sample> TextSample();
 std::unique_ptr<Sample> TablesSample();

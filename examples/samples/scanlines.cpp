@@ -9,28 +9,23 @@ namespace {
 
 class Scanlines : public Sample {
  public:
-  const char16_t* Name() const override { return u"Scan lines"; }
+  Scanlines() : Sample(u"Scan lines", u"Scan lines: DrawScanlines") {}
 
-  void Start() override {
-    area_ = NewArea(u"Scan lines: DrawScanlines");
-    auto& a = *area_;
-    a.InsertString(2, 2, u"Drawn after everything else, before the flip.", Ink, Paper,
-                   console::PlainText, console::NoForce, console::NoLineBreaks);
-    a.InsertString(2, 3, u"Space turns the effect on and off.", Ink, Paper, console::PlainText,
-                   console::NoForce, console::NoLineBreaks);
+ private:
+  void Start(console::tilemap& a) override {
+    Caption(a, 2, 2, u"Drawn after everything else, before the flip.");
+    Caption(a, 2, 3, u"Space turns the effect on and off.");
     // Something bright for the lines to cross.
     a.SetTiles(4, 6, 50, 36, 0, 29, 29, console::NoForce);
     a.DrawWindow(u"A window under the lines", 10, 12, 38, 20);
   }
 
-  void Frame() override {
+  void Frame(console::tilemap& a) override {
     if (platform::Get().KeyHits(platform::key::Space) > 0) on_ = !on_;
-    DrawArea(*area_);
+    DrawArea(a);
     if (on_) console::DrawScanlines();
   }
 
- private:
-  std::shared_ptr<console::tilemap> area_;
   bool on_ = true;
 };
 

@@ -12,11 +12,10 @@ using console::ColorCodes, console::PlainText, console::NoForce, console::LineBr
 
 class Text : public Sample {
  public:
-  const char16_t* Name() const override { return u"Text"; }
+  Text() : Sample(u"Text", u"Text: InsertString") {}
 
-  void Start() override {
-    area_ = NewArea(u"Text: InsertString");
-    auto& a = *area_;
+ private:
+  void Start(console::tilemap& a) override {
     a.InsertString(2, 2, u"One glyph per character, from a cell rightwards.", Ink, Paper, PlainText,
                    NoForce, NoLineBreaks);
     // With ColorCodes, "@n@" switches the foreground to colour n and "@@"
@@ -43,11 +42,6 @@ class Text : public Sample {
                        display::RightText(display::BinText(1024), 11),
                    Ink, Paper, PlainText, NoForce, NoLineBreaks);
   }
-
-  void Frame() override { DrawArea(*area_); }
-
- private:
-  std::shared_ptr<console::tilemap> area_;
 };
 
 }  // namespace

@@ -15,9 +15,10 @@ constexpr const char16_t* Story =
 
 class Windows : public Sample {
  public:
-  const char16_t* Name() const override { return u"Windows"; }
+  Windows() : Sample(u"Windows", u"Windows and labels: gadget") {}
 
-  void Start() override {
+ private:
+  void Start(console::tilemap& /*area*/) override {
     // A window whose children are placed relative to it.
     window_ = gadget::CreateWindow(u"A window with children", 2, 2, 30, 12, nullptr);
     gadget::CreateLabel(u"A label on one row", 2, 2, 26, 1, window_);
@@ -27,11 +28,10 @@ class Windows : public Sample {
     hidden_->TextColor = Red;
   }
 
-  void Frame() override {
+  void Frame(console::tilemap& a) override {
     if (platform::Get().KeyHits(platform::key::Space) > 0) hidden_->hidden = !hidden_->hidden;
     // Gadgets write cells, so the grid is written afresh when they change.
-    auto area = NewArea(u"Windows and labels: gadget");
-    auto& a = *area;
+    ClearArea(a);
     window_->draw(a, 0, 0);
     // The shortcuts make a gadget and draw it at once.
     a.DrawWindow(u"Height 1", 34, 2, 20, 1);
@@ -44,7 +44,6 @@ class Windows : public Sample {
     DrawArea(a);
   }
 
- private:
   std::shared_ptr<gadget> window_;
   std::shared_ptr<gadget> hidden_;
 };
