@@ -165,7 +165,9 @@ std::shared_ptr<tilemap> tilemap::Read(std::istream& in) {
   auto grid = std::make_shared<tilemap>();
   grid->tmapw = w;
   grid->tmaph = h;
-  grid->transparentcolor = 9;
+  // The file does not hold it: a read grid gets the library's own, whatever
+  // DefaultTransparentColor says.
+  grid->transparentcolor = color::Transparent;
   auto& cells = grid->tmap;
   // Without a known size the cells grow only as the stream delivers them.
   if (size) cells.reserve(static_cast<std::size_t>(n));

@@ -7,61 +7,59 @@
 #include <glyphconsole/display/tileset.h>
 #include <glyphconsole/platform/platform.h>
 #include <glyphconsole/platform/random.h>
+
 #include "internal/wrap.h"
 
 namespace glyphconsole::console {
+namespace {
 
-std::int32_t tilemap::Draw(std::int32_t x, std::int32_t y, std::int32_t sx, std::int32_t sy,
-                           std::int32_t w, std::int32_t h) {
-  auto& gfx = platform::Get();
-  const std::int32_t scale = display::ConsoleScale;
-  gfx.SetScale(scale, scale);
+// The part of a grid that one Draw shows: w × h cells from grid cell
+// (left, top), all of them inside the grid.
+struct Region {
+  std::int64_t left = 0;
+  std::int64_t top = 0;
+  std::size_t w = 0;
+  std::size_t h = 0;
+  std::size_t Plane() const { return w * h; }
+};
 
-  if (w == -1) w = tmapw;
-  if (h == -1) h = tmaph;
-  w = std::min(w, tmapw);
-  h = std::min(h, tmaph);
-
-  const std::int64_t cell_w = std::int64_t{display::GlyphWidth} * scale;
-  const std::int64_t cell_h = std::int64_t{display::GlyphHeight} * scale;
-  const std::int64_t x0 = x * cell_w;
-  const std::int64_t y0 = y * cell_h;
-
-  // Keep the region inside the grid so that every buffer cell has a source.
-  std::int64_t left = std::max(sx, 0);
-  std::int64_t top = std::max(sy, 0);
-  left = std::min<std::int64_t>(left, std::int64_t{tmapw} - w);
-  top = std::min<std::int64_t>(top, std::int64_t{tmaph} - h);
-
-  // Particles are stamped into a copy of the region, never into the grid.
-  // The copy's storage is kept from call to call, so drawing allocates
-  // nothing once it has drawn the largest region.
-  const std::size_t vw = static_cast<std::size_t>(std::max(w, 0));
-  const std::size_t vh = static_cast<std::size_t>(std::max(h, 0));
-  const std::size_t vplane = vw * vh;
-  const std::size_t plane = static_cast<std::size_t>(tmapw) * static_cast<std::size_t>(tmaph);
-  static std::vector<std::uint8_t> view;
-  view.resize(vplane * 3);
+// Copies the region's cells into buffer, glyphs, foregrounds and
+// backgrounds one plane after the other, each row-major. Particles are
+// stamped into this copy, never into the grid. The buffer's storage is kept
+// from call to call, so drawing allocates nothing once it has drawn the
+// largest region.
+void CopyRegion(const tilemap& grid, const Region& region, std::vector<std::uint8_t>& buffer) {
+  const std::size_t vplane = region.Plane();
+  const std::size_t plane =
+      static_cast<std::size_t>(grid.tmapw) * static_cast<std::size_t>(grid.tmaph);
+  buffer.resize(vplane * 3);
   for (std::size_t k = 0; k < 3; ++k) {
-    for (std::size_t j = 0; j < vh; ++j) {
-      const auto src =
-          tmap.begin() +
-          static_cast<std::ptrdiff_t>(
-              k * plane + (static_cast<std::size_t>(top) + j) * static_cast<std::size_t>(tmapw) +
-              static_cast<std::size_t>(left));
-      std::copy(src, src + static_cast<std::ptrdiff_t>(vw),
-                view.begin() + static_cast<std::ptrdiff_t>(k * vplane + j * vw));
+    for (std::size_t j = 0; j < region.h; ++j) {
+      const auto src = grid.tmap.begin() +
+                       static_cast<std::ptrdiff_t>(k * plane +
+                                                   (static_cast<std::size_t>(region.top) + j) *
+                                                       static_cast<std::size_t>(grid.tmapw) +
+                                                   static_cast<std::size_t>(region.left));
+      std::copy(src, src + static_cast<std::ptrdiff_t>(region.w),
+                buffer.begin() + static_cast<std::ptrdiff_t>(k * vplane + j * region.w));
     }
   }
+}
 
-  const std::int64_t now = drawtime;
-  const double right = static_cast<double>(left + w);
-  const double bottom = static_cast<double>(top + h);
-  for (auto it = tplist.begin(); it != tplist.end();) {
+// Stamps each particle in the region that is showing at this drawing into
+// the region's copy, then moves and ages every particle in the region and
+// removes those whose life ran out.
+void StampAndMoveParticles(tilemap& grid, const Region& region, std::vector<std::uint8_t>& buffer) {
+  const std::size_t vplane = region.Plane();
+  const std::int64_t now = grid.drawtime;
+  const auto left = static_cast<double>(region.left);
+  const auto top = static_cast<double>(region.top);
+  const double right = static_cast<double>(region.left + static_cast<std::int64_t>(region.w));
+  const double bottom = static_cast<double>(region.top + static_cast<std::int64_t>(region.h));
+  for (auto it = grid.tplist.begin(); it != grid.tplist.end();) {
     tparticle& p = **it;
     // A particle outside the drawn region waits there, neither moved nor aged.
-    const bool in_view = p.x >= static_cast<double>(left) && p.y >= static_cast<double>(top) &&
-                         p.x < right && p.y < bottom;
+    const bool in_view = p.x >= left && p.y >= top && p.x < right && p.y < bottom;
     if (!in_view) {
       ++it;
       continue;
@@ -69,26 +67,36 @@ std::int32_t tilemap::Draw(std::int32_t x, std::int32_t y, std::int32_t sx, std:
     const std::int64_t rate = p.blinkrate;
     const bool visible = rate == 0 || (now % rate) * 2 < rate;
     if (visible) {
-      const std::size_t cell = static_cast<std::size_t>(static_cast<std::int64_t>(p.y) - top) * vw +
-                               static_cast<std::size_t>(static_cast<std::int64_t>(p.x) - left);
-      if (p.char_ != 255) view[cell] = p.char_;
-      if (p.color != 255) view[vplane + cell] = p.color;
-      if (p.bgcolor != 255) view[2 * vplane + cell] = p.bgcolor;
+      const std::size_t cell =
+          static_cast<std::size_t>(static_cast<std::int64_t>(p.y) - region.top) * region.w +
+          static_cast<std::size_t>(static_cast<std::int64_t>(p.x) - region.left);
+      if (p.char_ != Keep) buffer[cell] = p.char_;
+      if (p.color != Keep) buffer[vplane + cell] = p.color;
+      if (p.bgcolor != Keep) buffer[2 * vplane + cell] = p.bgcolor;
     }
     if (p.life >= 0) --p.life;
     p.x += p.xv;
     p.y += p.yv;
     if (p.life == 0) {
-      it = tplist.erase(it);
+      it = grid.tplist.erase(it);
     } else {
       ++it;
     }
   }
+}
 
-  const auto paintable = [this](std::uint8_t c) { return c != 255 && c != transparentcolor; };
-  // The palette colour of each cell is set straight on the backend taken
-  // above, as SetPaletteColor would: this runs for every cell of every grid
-  // in every frame.
+// Paints the region's copy on the backend with its top-left cell at pixel
+// (x0, y0), each cell cell_w × cell_h pixels; colour Keep and the grid's
+// transparent colour are left unpainted.
+void PaintRegion(platform::Backend& gfx, const tilemap& grid, const Region& region,
+                 const std::vector<std::uint8_t>& buffer, std::int64_t x0, std::int64_t y0,
+                 std::int64_t cell_w, std::int64_t cell_h) {
+  const std::size_t vplane = region.Plane();
+  const std::int32_t transparent = grid.transparentcolor;
+  const auto paintable = [transparent](std::uint8_t c) { return c != Keep && c != transparent; };
+  // The palette colour of each cell is set straight on the backend, as
+  // SetPaletteColor would: this runs for every cell of every grid in every
+  // frame.
   const bool has_palette = display::Palette.size() >= 768;
   const auto set_color = [&gfx, has_palette](std::uint8_t n) {
     if (!has_palette) return;
@@ -100,16 +108,16 @@ std::int32_t tilemap::Draw(std::int32_t x, std::int32_t y, std::int32_t sx, std:
   const auto in_window = [](std::int64_t at, std::int64_t size, int limit) {
     return at < limit && at + size > 0;
   };
-  for (std::size_t i = 0; i < vw; ++i) {
+  for (std::size_t i = 0; i < region.w; ++i) {
     const std::int64_t cell_x = x0 + static_cast<std::int64_t>(i) * cell_w;
     if (!in_window(cell_x, cell_w, gfx.WindowWidth())) continue;
-    for (std::size_t j = 0; j < vh; ++j) {
+    for (std::size_t j = 0; j < region.h; ++j) {
       const std::int64_t cell_y = y0 + static_cast<std::int64_t>(j) * cell_h;
       if (!in_window(cell_y, cell_h, gfx.WindowHeight())) continue;
-      const std::size_t cell = j * vw + i;
-      const std::uint8_t g = view[cell];
-      const std::uint8_t f = view[vplane + cell];
-      const std::uint8_t b = view[2 * vplane + cell];
+      const std::size_t cell = j * region.w + i;
+      const std::uint8_t g = buffer[cell];
+      const std::uint8_t f = buffer[vplane + cell];
+      const std::uint8_t b = buffer[2 * vplane + cell];
       const int px = static_cast<int>(cell_x);
       const int py = static_cast<int>(cell_y);
       if (b == f) {
@@ -130,6 +138,37 @@ std::int32_t tilemap::Draw(std::int32_t x, std::int32_t y, std::int32_t sx, std:
       }
     }
   }
+}
+
+}  // namespace
+
+std::int32_t tilemap::Draw(std::int32_t x, std::int32_t y, std::int32_t sx, std::int32_t sy,
+                           std::int32_t w, std::int32_t h) {
+  auto& gfx = platform::Get();
+  const std::int32_t scale = display::ConsoleScale;
+  gfx.SetScale(scale, scale);
+
+  if (w == WholeGrid) w = tmapw;
+  if (h == WholeGrid) h = tmaph;
+  w = std::min(w, tmapw);
+  h = std::min(h, tmaph);
+
+  // Keep the region inside the grid so that every buffer cell has a source.
+  std::int64_t left = std::max(sx, 0);
+  std::int64_t top = std::max(sy, 0);
+  left = std::min<std::int64_t>(left, std::int64_t{tmapw} - w);
+  top = std::min<std::int64_t>(top, std::int64_t{tmaph} - h);
+  const Region region{.left = left,
+                      .top = top,
+                      .w = static_cast<std::size_t>(std::max(w, 0)),
+                      .h = static_cast<std::size_t>(std::max(h, 0))};
+
+  std::vector<std::uint8_t>& buffer = console_state.DrawBuffer;
+  CopyRegion(*this, region, buffer);
+  StampAndMoveParticles(*this, region, buffer);
+  const std::int64_t cell_w = std::int64_t{display::GlyphWidth} * scale;
+  const std::int64_t cell_h = std::int64_t{display::GlyphHeight} * scale;
+  PaintRegion(gfx, *this, region, buffer, x * cell_w, y * cell_h, cell_w, cell_h);
 
   drawtime = Wrap32(std::int64_t{drawtime} + 1);
   gfx.SetScale(1, 1);

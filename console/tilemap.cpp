@@ -22,10 +22,10 @@ std::size_t PlaneSize(const tilemap& m) {
   return static_cast<std::size_t>(m.tmapw) * static_cast<std::size_t>(m.tmaph);
 }
 
-// 255 means "leave this plane alone" unless the write is forced; wider values
-// are compared whole and stored as their low 8 bits.
+// Keep means "leave this plane alone" unless the write is forced; wider
+// values are compared whole and stored as their low 8 bits.
 void Store(std::uint8_t& cell, std::int32_t value, std::int32_t force) {
-  if (value != 255 || force != 0) cell = static_cast<std::uint8_t>(value);
+  if (value != Keep || force != 0) cell = static_cast<std::uint8_t>(value);
 }
 
 bool Put(tilemap& m, std::int64_t x, std::int64_t y, std::uint8_t glyph, std::uint8_t fg,
@@ -156,15 +156,15 @@ std::int32_t tilemap::CopyRect(tilemap& src, std::int32_t x, std::int32_t y, std
 std::int32_t tilemap::InsertCharTable(std::int32_t x, std::int32_t y) {
   for (int i = 0; i < 256; ++i) {
     Put(*this, std::int64_t{x} + i % 16, std::int64_t{y} + i / 16, static_cast<std::uint8_t>(i),
-        255, 255, 0);
+        Keep, Keep, NoForce);
   }
   return 0;
 }
 
 std::int32_t tilemap::InsertColorTable(std::int32_t x, std::int32_t y) {
   for (int i = 0; i < 256; ++i) {
-    Put(*this, std::int64_t{x} + i % 16, std::int64_t{y} + i / 16, 0, 255,
-        static_cast<std::uint8_t>(i), 0);
+    Put(*this, std::int64_t{x} + i % 16, std::int64_t{y} + i / 16, 0, Keep,
+        static_cast<std::uint8_t>(i), NoForce);
   }
   return 0;
 }
@@ -176,7 +176,7 @@ std::int32_t tilemap::InsertMapImage(tilemap& src, std::int32_t x, std::int32_t 
 
 std::int32_t tilemap::Fill(std::int32_t glyph, std::int32_t fg, std::int32_t bg,
                            std::int32_t force) {
-  if (glyph == 255 && fg == 255 && bg == 255 && force == 0) return 0;
+  if (glyph == Keep && fg == Keep && bg == Keep && force == 0) return 0;
   const std::size_t plane = PlaneSize(*this);
   for (std::size_t k = 0; k < plane; ++k) {
     Store(tmap[k], glyph, force);
@@ -187,7 +187,7 @@ std::int32_t tilemap::Fill(std::int32_t glyph, std::int32_t fg, std::int32_t bg,
 }
 
 std::int32_t tilemap::FillColor(std::int32_t fg, std::int32_t bg, std::int32_t force) {
-  if (fg == 255 && bg == 255 && force == 0) return 0;
+  if (fg == Keep && bg == Keep && force == 0) return 0;
   const std::size_t plane = PlaneSize(*this);
   for (std::size_t k = 0; k < plane; ++k) {
     Store(tmap[plane + k], fg, force);
@@ -247,7 +247,7 @@ std::int32_t tilemap::SetTiles(std::int32_t x, std::int32_t y, std::int32_t w, s
 
 std::int32_t tilemap::SetColors(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
                                 std::uint8_t fg, std::uint8_t bg, std::int32_t force) {
-  if (fg == 255 && bg == 255 && force == 0) return 0;
+  if (fg == Keep && bg == Keep && force == 0) return 0;
   const std::size_t plane = PlaneSize(*this);
   const std::int64_t x0 = std::max<std::int64_t>(x, 0);
   const std::int64_t y0 = std::max<std::int64_t>(y, 0);

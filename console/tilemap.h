@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../display/strings.h"
+#include "colors.h"
 
 namespace glyphconsole::console {
 
@@ -58,9 +59,13 @@ inline constexpr std::uint8_t Keep = 255;
 struct ConsoleState {
   // The transparent colour every new grid gets from Create: drawing leaves
   // cells of this colour unpainted, like 255.
-  std::uint8_t DefaultTransparentColor = 9;
+  std::uint8_t DefaultTransparentColor = color::Transparent;
   // The phase of the scan-line effect's drifting rows; 0 until the first call.
   std::int32_t ScanlinePhase = 0;
+  // The copy of the region that tilemap::Draw paints, particles stamped in;
+  // its storage is kept from call to call, so drawing allocates nothing once
+  // it has drawn its largest region.
+  std::vector<std::uint8_t> DrawBuffer;
 };
 inline ConsoleState console_state;
 inline std::uint8_t& DefaultTransparentColor = console_state.DefaultTransparentColor;
@@ -109,7 +114,7 @@ class tilemap {
   // p × tmapw × tmaph + y × tmapw + x).
   std::vector<std::uint8_t> tmap;
   std::list<std::shared_ptr<tparticle>> tplist;  // the particles, in the order they were added
-  std::int32_t transparentcolor = 9;             // a colour Draw leaves unpainted, like 255
+  std::int32_t transparentcolor = color::Transparent;  // a colour Draw leaves unpainted, like 255
 
   // A new grid of w columns by h rows, every cell glyph 0 on colours 0 and 0,
   // no particles, transparentcolor DefaultTransparentColor.

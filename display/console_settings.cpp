@@ -6,6 +6,7 @@
 
 #include <glyphconsole/display/settings.h>
 #include <glyphconsole/display/tileset.h>
+
 #include "internal/console_sources.h"
 
 namespace glyphconsole::display {

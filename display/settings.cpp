@@ -11,6 +11,7 @@
 #include <glyphconsole/display/tileset.h>
 #include <glyphconsole/display/tokenizer.h>
 #include <glyphconsole/platform/files.h>
+
 #include "internal/console_sources.h"
 
 namespace glyphconsole::display {
@@ -20,7 +21,7 @@ namespace {
 // anyone wrote, and is refused before more of it is read.
 constexpr std::size_t kMaxLineLength = 65535;
 
-// Unknown keywords are quoted back to the player; a runaway one is cut so
+// Unknown keywords are quoted back to the user; a runaway one is cut so
 // the message stays one readable line.
 constexpr std::size_t kMaxQuotedKeyword = 80;
 
@@ -164,7 +165,7 @@ void OpenConsole(const text& path, const text& title) {
   }
   const text& caption = title == UseDefaultTitle ? ConsoleTitle : title;
   FinishOpening(
-      path, caption, [] { LoadTileset(u"?USE_DEAFULT"); }, [] { LoadPalette(u"?USE_DEAFULT"); });
+      path, caption, [] { LoadTileset(UseDefaultPath); }, [] { LoadPalette(UseDefaultPath); });
 }
 
 }  // namespace glyphconsole::display

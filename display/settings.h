@@ -20,8 +20,10 @@
 
 namespace glyphconsole::display {
 
-// A fault in the data files. The program's entry turns it into the message
-// on stderr and exit status -1; it never opens a window.
+// A fault in the console's data or configuration: a settings file, glyph
+// sheet or palette that cannot be read or used, or a window that cannot
+// open. what() is the message, ready to show; OpenConsole opens no window
+// when it throws one. A program usually prints it and ends.
 class FatalError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -31,6 +33,10 @@ class FatalError : public std::runtime_error {
 
 // The title to give OpenConsole for the one the settings file sets.
 inline constexpr char16_t UseDefaultTitle[] = u"?USE_DEFAULT";
+// The path to give LoadTileset or LoadPalette for the one the settings set
+// (TilesetPath, PalettePath). Mind the spelling, "DEAFULT", unlike the
+// title's: the loaders have always taken this text, and callers pass it.
+inline constexpr char16_t UseDefaultPath[] = u"?USE_DEAFULT";
 
 // The console's configuration, glyph sheets, palette and button labels.
 // Each global below names a field of settings_state, so ResetSettings()
@@ -85,20 +91,26 @@ inline text& AppTitle = settings_state.AppTitle;
 inline void ResetSettings() { settings_state = SettingsState{}; }
 
 // Prepares the console layer once (the tokenizer, Palette, the button
-// labels); later calls do nothing. Call it before anything else.
+// labels); later calls do nothing. ReadDisplaySettings, OpenConsole and the
+// dialogs call it themselves; call it first to use Palette or the labels
+// before any of them.
 void InitConsole();
 // Reads the settings file at path into the configuration above: one
 // keyword and one argument a line, "//" comments, lines under 4 characters
 // skipped, keywords in any case. Throws FatalError naming the line for an
-// unknown keyword or a wrong number of arguments, or when the file cannot
-// be read.
+// unknown keyword, a wrong number of arguments or a line longer than 65535
+// characters, and "Failed to read <path>" when the file cannot be read.
+// Sets SettingsLoaded to 1 once the whole file was read.
 void ReadDisplaySettings(const text& path);
 // Brings the console up on the backend in use (platform::Install first):
-// reads the settings at path (or keeps those read before when there is no
-// such file), loads the glyph sheets and the palette, and opens a window of
-// ConsoleColumns × GlyphWidth × ConsoleScale by ConsoleRows × GlyphHeight ×
-// ConsoleScale pixels titled title ("?USE_DEFAULT" for ConsoleTitle).
-// Throws FatalError with the message for any fault; nothing opens then.
+// reads the settings file at path, loads the glyph sheets and the palette
+// (TilesetPath, PalettePath), and opens a window of ConsoleColumns ×
+// GlyphWidth × ConsoleScale by ConsoleRows × GlyphHeight × ConsoleScale
+// pixels titled title (UseDefaultTitle for ConsoleTitle). When path names
+// no file, the settings an earlier settings file gave are kept; when none
+// was read yet (SettingsLoaded is 0), it throws FatalError "Failed to read
+// <path>". Throws FatalError with the message for any other fault too;
+// nothing opens then.
 void OpenConsole(const text& path, const text& title);
 
 // The library's default glyph sheets (8 × 8 pixel glyphs in code page 437's

@@ -63,7 +63,8 @@ text BinText(std::int32_t n);
 text LongHexText(std::int64_t n);
 // n as exactly 64 binary digits.
 text LongBinText(std::int64_t n);
-// Decimal, as the game writes numbers into texts.
+// n in decimal, as few digits as it takes, "-" in front when negative
+// (DecText(-5) is "-5"): how the library writes numbers into its texts.
 text DecText(std::int64_t n);
 
 // Typed text as UTF-8. Takes every character typed and not yet read (what

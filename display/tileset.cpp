@@ -7,12 +7,11 @@
 #include <glyphconsole/display/settings.h>
 #include <glyphconsole/platform/pixelmap.h>
 #include <glyphconsole/platform/platform.h>
+
 #include "internal/console_sources.h"
 
 namespace glyphconsole::display {
 namespace {
-
-constexpr char16_t kUseDefault[] = u"?USE_DEAFULT";
 
 // A cell size that the 8-bit glyph size can hold; larger ones cannot be cut.
 std::shared_ptr<const platform::Sheet> CutSheet(const std::optional<platform::PixelMap>& image,
@@ -86,7 +85,7 @@ NamedImage ImageInMemory(const platform::PixelMap& image, const text& name) {
 }
 
 void LoadTileset(const text& path) {
-  const text base = TilesetBase(path == kUseDefault ? TilesetPath : path);
+  const text base = TilesetBase(path == UseDefaultPath ? TilesetPath : path);
   const text fg_name = base + u"_fg.png";
   const NamedImage fg = ImageFile(fg_name);
   // The background sheet is read only once the foreground one loaded.
@@ -95,7 +94,7 @@ void LoadTileset(const text& path) {
 }
 
 void LoadPalette(const text& path) {
-  LoadPaletteImage(ImageFile(path == kUseDefault ? PalettePath : path));
+  LoadPaletteImage(ImageFile(path == UseDefaultPath ? PalettePath : path));
 }
 
 void LoadTileset(const platform::PixelMap& fg, const platform::PixelMap& bg) {

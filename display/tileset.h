@@ -20,13 +20,14 @@ text TilesetBase(const text& path);
 // Loads the glyph sheets <base>_fg.png (foreground shapes) and <base>_bg.png
 // (background shapes) of path, each 16 × 16 glyphs, into TilesetFg and
 // TilesetBg, and sets GlyphWidth and GlyphHeight to a sixteenth of the
-// foreground sheet's size in pixels. "?USE_DEAFULT" stands for TilesetPath.
-// Throws FatalError when a sheet cannot be loaded or cut.
+// foreground sheet's size in pixels. UseDefaultPath ("?USE_DEAFULT", in
+// settings.h) stands for TilesetPath. Throws FatalError when a sheet cannot
+// be loaded or cut.
 void LoadTileset(const text& path);
 // Fills Palette from the PNG image at path, its pixels row by row becoming
 // colours 0, 1, 2...; entries it does not reach keep their values.
-// "?USE_DEAFULT" stands for PalettePath. Throws FatalError when the image
-// cannot be loaded or has more than 256 pixels.
+// UseDefaultPath ("?USE_DEAFULT") stands for PalettePath. Throws FatalError
+// when the image cannot be loaded or has more than 256 pixels.
 void LoadPalette(const text& path);
 // LoadTileset of sheets already in memory: fg the foreground shapes and bg
 // the background shapes, each 16 × 16 glyphs. Throws FatalError as

@@ -1,6 +1,6 @@
 // A backend without a window: drawing is composed into the same framebuffer
 // as the real window's, the clock is simulated and input is scripted. Tests
-// drive the real game through it frame by frame.
+// drive a real program through it frame by frame.
 #pragma once
 
 #include <functional>

@@ -1,8 +1,8 @@
-// The desktop services the console layer and the game run on: one window with
-// 2D drawing, glyph sheets, keyboard and mouse (polled counters and an event
-// queue), a message box and the
-// millisecond clock. Two backends implement it: SDL2 for the real program and
-// an in-memory one that tests drive frame by frame.
+// The desktop services the console layer and its programs run on: one
+// window with 2D drawing, glyph sheets, keyboard and mouse (polled counters
+// and an event queue), a message box and the millisecond clock. Two backends
+// implement it: SDL2 for a real window and an in-memory one that tests drive
+// frame by frame.
 #pragma once
 
 #include <cstdint>

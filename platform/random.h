@@ -1,4 +1,5 @@
-// The seeded pseudo-random generator the game and the console layer draw from.
+// The seeded pseudo-random generator that the console layer and the programs
+// built on it draw from.
 #pragma once
 
 #include <cstdint>

@@ -132,7 +132,7 @@ class SdlBackend : public Backend {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
       SDL_Quit();
-      throw WindowError("No display available: the game needs a desktop to open its window");
+      throw WindowError("No display available: the program needs a desktop to open its window");
     }
     if (std::strcmp(driver, "x11") == 0) end_on_lost_server_ = std::make_unique<EndOnLostServer>();
   }

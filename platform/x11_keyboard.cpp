@@ -99,7 +99,7 @@ int CodePointOf(KeySym sym) {
 }
 
 // The key's symbol at its first shift level in the keyboard group that is
-// active, so that a key's code follows the layout the player switched to, as
+// active, so that a key's code follows the layout the user switched to, as
 // its typed characters do (XLookupKeysym would take the first group).
 KeySym BaseSymbol(Display* d, const XKeyEvent& key) {
   KeySym sym = NoSymbol;

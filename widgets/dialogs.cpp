@@ -3,10 +3,12 @@
 #include <initializer_list>
 #include <vector>
 
+#include <glyphconsole/console/colors.h>
 #include <glyphconsole/console/tilemap.h>
 #include <glyphconsole/display/settings.h>
 #include <glyphconsole/display/unicode.h>
 #include <glyphconsole/platform/platform.h>
+
 #include "../console/internal/wrap.h"
 
 namespace glyphconsole::widgets {
@@ -21,10 +23,15 @@ constexpr int kKeyW = 87;
 
 constexpr std::int32_t kPopupWidth = 38;
 constexpr std::int32_t kPopupHeight = 8;
-constexpr std::uint8_t kButtonBackground = 22;
-constexpr std::uint8_t kMarkerColor = 14;
+constexpr std::uint8_t kButtonBackground = console::color::Steel;
+constexpr std::uint8_t kMarkerColor = console::color::Yellow;
 constexpr int kBlinkPeriod = 80;
 
+using console::ColorCodes;
+using console::Keep;
+using console::LineBreaks;
+using console::NoForce;
+using console::PlainText;
 using console::Wrap32;
 
 // Queries the keys in order and stops at the first one with hits, so the
@@ -40,7 +47,7 @@ bool AnyHit(platform::Backend& pf, std::initializer_list<int> keys) {
 // window shows through everywhere nothing is written.
 std::shared_ptr<console::tilemap> BlankGrid(std::int32_t w, std::int32_t h) {
   auto grid = console::tilemap::Create(w, h);
-  grid->Fill(0, 0, 9, 0);
+  grid->Fill(0, 0, console::color::Transparent, NoForce);
   return grid;
 }
 
@@ -66,7 +73,8 @@ std::int32_t gadget::popup(const text& title, const text& message,
   for (std::int64_t k = 0; k < n; ++k) {
     const text& s = buttons[static_cast<std::size_t>(k)];
     const std::int64_t bx = k * (d / n) - d / 2 + kPopupWidth / 2;
-    grid->InsertString(Wrap32(bx), kPopupHeight - 2, s, 0, kButtonBackground, 0, 0, 1);
+    grid->InsertString(Wrap32(bx), kPopupHeight - 2, s, console::color::Snow, kButtonBackground,
+                       PlainText, NoForce, LineBreaks);
     marker_x.push_back(Wrap32(bx + static_cast<std::int64_t>(s.size()) / 2 - 1));
   }
 
@@ -75,7 +83,7 @@ std::int32_t gadget::popup(const text& title, const text& message,
   std::int64_t sel = 0;
   for (;;) {
     pf.Clear();
-    grid->Draw(left, top, 0, 0, -1, -1);
+    grid->Draw(left, top, 0, 0, console::WholeGrid, console::WholeGrid);
     if (pf.KeyHits(key::Escape) != 0) {
       pf.FlushInput();
       return static_cast<std::int32_t>(n - 1);
@@ -90,7 +98,8 @@ std::int32_t gadget::popup(const text& title, const text& message,
     if (sel >= n) sel %= n;
     for (std::int64_t k = 0; k < n; ++k) {
       grid->InsertString(marker_x[static_cast<std::size_t>(k)], kPopupHeight - 1,
-                         k == sel ? u"XX" : u"--", kMarkerColor, 9, 0, 0, 1);
+                         k == sel ? u"XX" : u"--", kMarkerColor, console::color::Transparent,
+                         PlainText, NoForce, LineBreaks);
     }
     pf.Flip();
   }
@@ -127,7 +136,7 @@ text PromptInput(const text& prompt, [[maybe_unused]] std::int32_t row, std::uin
     const text previous = cursor;
     cursor = text(frame < kBlinkPeriod / 2 ? 1 : 0, u'_');
     frame = (frame + 1) % kBlinkPeriod;
-    grid->Draw(2, 2, 0, 0, -1, -1);
+    grid->Draw(2, 2, 0, 0, console::WholeGrid, console::WholeGrid);
 
     const int ch = pf.NextChar();
     if (ch > 0 && ch <= 0xFFFF && PromptCharacters.find(static_cast<char16_t>(ch)) != text::npos)
@@ -140,7 +149,7 @@ text PromptInput(const text& prompt, [[maybe_unused]] std::int32_t row, std::uin
     if (ch != 0) cursor.clear();
 
     if (ch != 0 || cursor != previous) {
-      grid->Fill(0, 0, 255, 0);
+      grid->Fill(0, 0, Keep, NoForce);
       text line = prompt;
       line += colour_code;
       line += PromptText;
@@ -148,7 +157,8 @@ text PromptInput(const text& prompt, [[maybe_unused]] std::int32_t row, std::uin
       line += cursor;
       // Centred without the cursor, so the text stays put while it blinks.
       const auto shown = static_cast<std::int64_t>(line.size() - cursor.size());
-      grid->InsertString(Wrap32(width / 2 - shown / 2), 0, line, 0, 255, 1, 0, 1);
+      grid->InsertString(Wrap32(width / 2 - shown / 2), 0, line, console::color::Snow, Keep,
+                         ColorCodes, NoForce, LineBreaks);
     }
     pf.Flip();
   }

@@ -1,4 +1,4 @@
-// Modal dialogs that run their own frame loop until the player answers: the
+// Modal dialogs that run their own frame loop until the user answers: the
 // pop-up with keyboard-chosen buttons and the one-row text prompt.
 #pragma once
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <glyphconsole/display/unicode.h>
+
 #include "../console/internal/wrap.h"
 
 namespace glyphconsole::widgets {
@@ -10,6 +11,10 @@ namespace {
 
 constexpr char16_t kLineBreak = 255;
 
+using console::Keep;
+using console::LineBreaks;
+using console::NoForce;
+using console::PlainText;
 using console::Wrap32;
 
 std::int64_t Length(const text& s) { return static_cast<std::int64_t>(s.size()); }
@@ -21,7 +26,7 @@ void Column(console::tilemap& grid, std::int32_t col, std::int64_t top, std::int
   top = std::max<std::int64_t>(top, 0);
   bottom = std::min<std::int64_t>(bottom, std::int64_t{grid.tmaph} - 1);
   for (std::int64_t row = top; row <= bottom; ++row)
-    grid.SetTile(col, static_cast<std::int32_t>(row), glyph, fg, bg, 0);
+    grid.SetTile(col, static_cast<std::int32_t>(row), glyph, fg, bg, NoForce);
 }
 
 std::shared_ptr<gadget> Make(std::int32_t kind, const text& title, std::int32_t x, std::int32_t y,
@@ -75,12 +80,12 @@ std::int32_t gadget::draw(console::tilemap& grid, std::int32_t ox, std::int32_t 
       DrawWindowTitle(grid, a, b);
     } else if (kind == LABEL) {
       if (Length(title) <= w && title.find(kLineBreak) == text::npos) {
-        grid.InsertString(a, b, title, TextColor, bgcolor, 0, 0, 1);
+        grid.InsertString(a, b, title, TextColor, bgcolor, PlainText, NoForce, LineBreaks);
       } else {
         DrawWrapped(grid, a, b);
       }
     } else if (kind == BUTTON) {
-      grid.InsertString(a, b, title, TextColor, 255, 0, 0, 1);
+      grid.InsertString(a, b, title, TextColor, Keep, PlainText, NoForce, LineBreaks);
     }
   }
 
@@ -93,15 +98,15 @@ std::int32_t gadget::draw(console::tilemap& grid, std::int32_t ox, std::int32_t 
 void gadget::DrawBorder(console::tilemap& grid, std::int32_t a, std::int32_t b) const {
   const std::int32_t right = Wrap32(std::int64_t{a} + w - 1);
   if (h == 1) {
-    grid.SetTile(a, b, 91, bordercolor, bgcolor, 0);
-    grid.SetTile(right, b, 93, bordercolor, bgcolor, 0);
+    grid.SetTile(a, b, 91, bordercolor, bgcolor, NoForce);
+    grid.SetTile(right, b, 93, bordercolor, bgcolor, NoForce);
     return;
   }
   const std::int32_t bottom = Wrap32(std::int64_t{b} + h - 1);
-  grid.SetTile(a, b, 214, bordercolor, bgcolor, 0);
-  grid.SetTile(right, b, 183, bordercolor, bgcolor, 0);
-  grid.SetTile(a, bottom, 211, bordercolor, bgcolor, 0);
-  grid.SetTile(right, bottom, 189, bordercolor, bgcolor, 0);
+  grid.SetTile(a, b, 214, bordercolor, bgcolor, NoForce);
+  grid.SetTile(right, b, 183, bordercolor, bgcolor, NoForce);
+  grid.SetTile(a, bottom, 211, bordercolor, bgcolor, NoForce);
+  grid.SetTile(right, bottom, 189, bordercolor, bgcolor, NoForce);
   if (h > 2) {
     const std::int64_t first = std::int64_t{b} + 1;
     const std::int64_t last = std::int64_t{b} + h - 2;
@@ -116,12 +121,13 @@ void gadget::DrawWindowTitle(console::tilemap& grid, std::int32_t a, std::int32_
     const std::int64_t to = std::min<std::int64_t>(std::int64_t{a} + w - 2, grid.tmapw - 1);
     if (from <= to) {
       grid.SetTiles(static_cast<std::int32_t>(from), b, static_cast<std::int32_t>(to - from + 1), 1,
-                    0, bordercolor, bordercolor, 0);
+                    0, bordercolor, bordercolor, NoForce);
     }
   }
   if (w > 4) {
     grid.InsertString(Wrap32(std::int64_t{a} + 2), b,
-                      title.substr(0, static_cast<std::size_t>(w - 4)), TextColor, 255, 0, 0, 1);
+                      title.substr(0, static_cast<std::size_t>(w - 4)), TextColor, Keep, PlainText,
+                      NoForce, LineBreaks);
   }
 }
 
@@ -141,7 +147,8 @@ void gadget::DrawWrapped(console::tilemap& grid, std::int32_t a, std::int32_t b)
   const auto emit = [&] {
     const std::int64_t row = std::int64_t{b} + r;
     if (row >= 0 && row < grid.tmaph)
-      grid.InsertString(a, static_cast<std::int32_t>(row), line, TextColor, bgcolor, 0, 0, 1);
+      grid.InsertString(a, static_cast<std::int32_t>(row), line, TextColor, bgcolor, PlainText,
+                        NoForce, LineBreaks);
     ++r;
     line.clear();
   };

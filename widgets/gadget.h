@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "../console/colors.h"
 #include "../console/tilemap.h"
 #include "../display/strings.h"
 
@@ -31,14 +32,16 @@ class gadget {
   static constexpr std::uint8_t LABEL = 1;   // title as text, on one row or word-wrapped
   static constexpr std::uint8_t BUTTON = 2;  // title as a one-row caption
 
-  std::uint8_t bordercolor = 28;  // a window's border glyphs, and its title bar's both colours
-  std::uint8_t TextColor = 0;     // foreground of titles, label text and captions
-  std::uint8_t bgcolor = 255;     // background of border glyphs and label text; 255 keeps it
-  std::int32_t kind = WINDOW;     // WINDOW, LABEL or BUTTON; another value draws only the children
-  std::int32_t x = 0;             // column of the top-left cell, relative to the parent
-  std::int32_t y = 0;             // row of the top-left cell, relative to the parent
-  std::int32_t w = 0;             // width in cells
-  std::int32_t h = 0;             // height in cells (a window of height 1 gets "[" and "]" ends)
+  // A window's border glyphs, and its title bar's both colours.
+  std::uint8_t bordercolor = console::color::Green;
+  std::uint8_t TextColor = console::color::Snow;  // foreground of titles, label text and captions
+  // Background of border glyphs and label text; Keep (255) leaves the cell's.
+  std::uint8_t bgcolor = console::Keep;
+  std::int32_t kind = WINDOW;  // WINDOW, LABEL or BUTTON; another value draws only the children
+  std::int32_t x = 0;          // column of the top-left cell, relative to the parent
+  std::int32_t y = 0;          // row of the top-left cell, relative to the parent
+  std::int32_t w = 0;          // width in cells
+  std::int32_t h = 0;          // height in cells (a window of height 1 gets "[" and "]" ends)
   std::vector<std::shared_ptr<gadget>> child;  // drawn after this gadget, in order
   std::int32_t hidden = 0;                     // non-zero: neither it nor its children are drawn
   text title;                                  // window title, label text or button caption
