@@ -9,7 +9,7 @@
 #include "console/tilemap.h"
 #include "display/settings.h"
 #include "platform/headless_backend.h"
-#include "tests/unit/support/display_test_support.h"
+#include "tests/unit/support/saved_state.h"
 
 namespace console {
 namespace {
@@ -30,7 +30,7 @@ class NamedColors : public testing::Test {
   }
   ~NamedColors() override { ResetConsole(); }
 
-  display_test::SavedDisplayState saved_;
+  test_support::SavedState<display::settings_state> saved_;
 };
 
 TEST_F(NamedColors, NameTheDefaultPalettesColoursAndAreTheirOwnNearest) {
@@ -76,7 +76,7 @@ TEST_F(NamedColors, NearestSkipsKeepAndTheTransparentColour) {
 }
 
 TEST(NearestColor, IsZeroBeforeAPaletteIsLoaded) {
-  display_test::SavedDisplayState saved;
+  test_support::SavedState<display::settings_state> saved;
   display::Palette.clear();
   EXPECT_EQ(NearestColor(255, 255, 255), 0);
 }

@@ -13,6 +13,7 @@
 #include "platform/headless_backend.h"
 #include "platform/pixelmap.h"
 #include "tests/unit/support/display_test_support.h"
+#include "tests/unit/support/saved_state.h"
 
 namespace display {
 namespace {
@@ -65,7 +66,7 @@ class ConsoleFromCode : public testing::Test {
     return Open([&] { OpenConsole(settings); });
   }
 
-  display_test::SavedDisplayState saved_;
+  test_support::SavedState<display::settings_state> saved_;
   test_files::ScratchDir dir_;
 };
 
