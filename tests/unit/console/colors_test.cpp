@@ -9,7 +9,7 @@
 #include <glyphconsole/console/tilemap.h>
 #include <glyphconsole/display/settings.h>
 #include <glyphconsole/platform/headless_backend.h>
-#include "tests/unit/support/display_test_support.h"
+#include "tests/unit/support/saved_state.h"
 
 using namespace glyphconsole;
 
@@ -32,7 +32,7 @@ class NamedColors : public testing::Test {
   }
   ~NamedColors() override { ResetConsole(); }
 
-  display_test::SavedDisplayState saved_;
+  test_support::SavedState<display::settings_state> saved_;
 };
 
 TEST_F(NamedColors, NameTheDefaultPalettesColoursAndAreTheirOwnNearest) {
@@ -78,7 +78,7 @@ TEST_F(NamedColors, NearestSkipsKeepAndTheTransparentColour) {
 }
 
 TEST(NearestColor, IsZeroBeforeAPaletteIsLoaded) {
-  display_test::SavedDisplayState saved;
+  test_support::SavedState<display::settings_state> saved;
   display::Palette.clear();
   EXPECT_EQ(NearestColor(255, 255, 255), 0);
 }

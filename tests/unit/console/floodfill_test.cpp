@@ -5,29 +5,19 @@
 #include <vector>
 
 #include <glyphconsole/console/tilemap.h>
+#include "tests/unit/support/grid_text.h"
 
 using namespace glyphconsole;
 
 namespace {
 
 using console::tilemap;
-using Rows = std::vector<std::string>;
+using test_support::GridFromText;
+using test_support::TextRows;
 
-// A grid whose glyphs are the characters of the rows ('0' is glyph 0),
-// with colours 0.
-std::shared_ptr<tilemap> FromRows(const Rows& rows) {
-  auto m = tilemap::Create(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
-  for (int y = 0; y < m->tmaph; ++y)
-    for (int x = 0; x < m->tmapw; ++x) {
-      const char c = rows[y][x];
-      m->SetTile(x, y, c == '0' ? 0 : static_cast<std::uint8_t>(c), 0, 0, 0);
-    }
-  return m;
-}
-
-// '#' where the target was painted, '.' elsewhere.
-Rows Painted(const tilemap& target) {
-  Rows rows(target.tmaph, std::string(target.tmapw, '.'));
+// The target's glyphs ('#' where painted on a target filled with '.'), the
+// painted cells checked for the fill's colours.
+TextRows Painted(const tilemap& target) {
   for (int y = 0; y < target.tmaph; ++y)
     for (int x = 0; x < target.tmapw; ++x) {
       std::uint8_t g = 0, f = 0, b = 0;
@@ -35,18 +25,17 @@ Rows Painted(const tilemap& target) {
       if (g == '#') {
         EXPECT_EQ(f, 1);
         EXPECT_EQ(b, 2);
-        rows[y][x] = '#';
       }
     }
-  return rows;
+  return test_support::GlyphRows(target);
 }
 
 struct FillCase {
   const char* name;
-  Rows map;
+  TextRows map;
   int x, y, diagonal, paintall;
   int count;
-  Rows painted;
+  TextRows painted;
 };
 
 // Test listings show the case's name rather than its bytes.
@@ -56,7 +45,7 @@ class FloodFillTest : public ::testing::TestWithParam<FillCase> {};
 
 TEST_P(FloodFillTest, CountsAndPaints) {
   const auto& c = GetParam();
-  auto grid = FromRows(c.map);
+  auto grid = GridFromText(c.map);
   const auto before = grid->tmap;
   auto target = tilemap::Create(grid->tmapw, grid->tmaph);
   target->Fill('.', 0, 0, 0);
@@ -65,8 +54,8 @@ TEST_P(FloodFillTest, CountsAndPaints) {
   EXPECT_EQ(grid->tmap, before);
 }
 
-const Rows kIsland = {"aaa", "aba", "aaa"};
-const Rows kPond = {"bbbbbb", "bbaabb", "bbaabb", "bbbbbb", "bbbbbb"};
+const TextRows kIsland = {"aaa", "aba", "aaa"};
+const TextRows kPond = {"bbbbbb", "bbaabb", "bbaabb", "bbbbbb", "bbbbbb"};
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
@@ -119,7 +108,7 @@ TEST(FloodFill, MatchesOnAllThreePlanes) {
 }
 
 TEST(FloodFill, KeepValuesPaintNothingButStillCount) {
-  auto grid = FromRows({"aab", "aab"});
+  auto grid = GridFromText({"aab", "aab"});
   auto target = tilemap::Create(3, 2);
   target->Fill(1, 2, 3, 0);
   const auto before = target->tmap;

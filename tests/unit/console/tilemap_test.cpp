@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <glyphconsole/display/unicode.h>
+#include "tests/unit/support/grid_text.h"
 
 using namespace glyphconsole;
 
@@ -160,8 +161,8 @@ struct TextCase {
   const char* name;
   std::u16string s;
   int x, y, codes, force, breaks;
-  std::vector<std::string> glyphs;  // rows of the 5x3 grid, '.' untouched
-  std::vector<std::string> fgs;     // '-' untouched (1), 'f' the fg argument (4), else hex digit
+  test_support::TextRows glyphs;  // rows of the 5x3 grid, '.' untouched
+  std::vector<std::string> fgs;   // '-' untouched (1), 'f' the fg argument (4), else hex digit
 };
 
 // Test listings show the case's name rather than its bytes.
@@ -173,13 +174,12 @@ TEST_P(InsertStringTest, WritesGlyphsAndColours) {
   const auto& c = GetParam();
   auto m = Filled(5, 3, '.', 1, 2);
   EXPECT_EQ(m->InsertString(c.x, c.y, c.s, 4, 3, c.codes, c.force, c.breaks), 0);
+  EXPECT_EQ(test_support::GlyphRows(*m), c.glyphs);
   for (int y = 0; y < 3; ++y) {
     for (int x = 0; x < 5; ++x) {
       SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
       const Cell cell = At(*m, x, y);
-      const char g = c.glyphs[y][x];
       const char f = c.fgs[y][x];
-      EXPECT_EQ(cell[0], static_cast<unsigned char>(g));
       if (f == '-') {
         EXPECT_EQ(cell[1], 1);
         EXPECT_EQ(cell[2], 2);

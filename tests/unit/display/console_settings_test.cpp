@@ -13,6 +13,7 @@
 #include <glyphconsole/platform/headless_backend.h>
 #include <glyphconsole/platform/pixelmap.h>
 #include "tests/unit/support/display_test_support.h"
+#include "tests/unit/support/saved_state.h"
 
 using namespace glyphconsole;
 
@@ -67,7 +68,7 @@ class ConsoleFromCode : public testing::Test {
     return Open([&] { OpenConsole(settings); });
   }
 
-  display_test::SavedDisplayState saved_;
+  test_support::SavedState<display::settings_state> saved_;
   test_files::ScratchDir dir_;
 };
 

@@ -8,7 +8,7 @@
 
 #include <glyphconsole/display/mouse.h>
 #include <glyphconsole/display/settings.h>
-#include "tests/unit/support/display_test_support.h"
+#include "tests/unit/support/saved_state.h"
 #include "tests/unit/support/support.h"
 
 using namespace glyphconsole;
@@ -19,20 +19,14 @@ namespace {
 // 8 × 8 glyphs drawn at scale 2: a cell is 16 window pixels square.
 class DisplayMouse : public testing::Test {
  protected:
-  DisplayMouse() : backend_(test_support::UseHeadless(36, 36, 8, 8, 2)) {
-    for (std::int32_t* g :
-         {&MouseCellX, &MouseCellY, &MouseLeftDown, &MouseRightDown, &MouseMiddleDown,
-          &MouseLeftReleased, &MouseRightReleased, &MouseMiddleReleased}) {
-      *g = 0;
-    }
-  }
+  DisplayMouse() : backend_(test_support::UseHeadless(36, 36, 8, 8, 2)) { ResetMouse(); }
   std::pair<int, int> CellAt(int x, int y) {
     backend_.MoveMouse(x, y);
     UpdateMouse();
     return {MouseCellX, MouseCellY};
   }
 
-  display_test::SavedDisplayState saved_;
+  test_support::SavedState<display::settings_state> saved_;
   platform::HeadlessBackend& backend_;
 };
 

@@ -9,6 +9,7 @@
 #include <glyphconsole/display/settings.h>
 #include <glyphconsole/platform/pixelmap.h>
 #include "tests/unit/support/display_test_support.h"
+#include "tests/unit/support/saved_state.h"
 #include "tests/unit/support/support.h"
 
 using namespace glyphconsole;
@@ -40,7 +41,7 @@ class DisplaySettings : public testing::Test {
     return message;
   }
 
-  display_test::SavedDisplayState saved_;
+  test_support::SavedState<display::settings_state> saved_;
   test_files::ScratchDir dir_;
   platform::HeadlessBackend& backend_;
 };

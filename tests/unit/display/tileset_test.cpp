@@ -11,6 +11,7 @@
 #include <glyphconsole/display/tileset.h>
 #include <glyphconsole/platform/pixelmap.h>
 #include "tests/unit/support/display_test_support.h"
+#include "tests/unit/support/saved_state.h"
 #include "tests/unit/support/support.h"
 
 using namespace glyphconsole;
@@ -48,7 +49,7 @@ class DisplayTileset : public testing::Test {
     return backend_.PixelAt(0, 0);
   }
 
-  display_test::SavedDisplayState saved_;
+  test_support::SavedState<display::settings_state> saved_;
   test_files::ScratchDir dir_;
   platform::HeadlessBackend& backend_;
 };

@@ -37,6 +37,7 @@
 #include "game/rules.h"
 #include "game/screen.h"
 #include "tests/scratch_dir.h"
+#include "tests/unit/support/grid_text.h"
 #include "tests/unit/support/small_fs.h"
 
 using namespace glyphconsole;
@@ -330,12 +331,7 @@ TEST_F(RecordsGameTest, WinAndLossAreKeptAndANewStartReadsThemBack) {
   Click(5, 5);
   EXPECT_EQ(game::CoverGrid->tmap, cover);
   const auto row = [](int y) {
-    const auto& grid = *game::records_state.RecordsGrid;
-    std::string text;
-    for (int x = 0; x < grid.tmapw; ++x) {
-      text += static_cast<char>(grid.tmap[static_cast<std::size_t>(y) * grid.tmapw + x]);
-    }
-    return text.substr(0, text.find_last_not_of(static_cast<char>(0)) + 1);
+    return test_support::DrawnText(*game::records_state.RecordsGrid, y);
   };
   EXPECT_EQ(row(0), "           ==RECORDS==");
   EXPECT_EQ(row(2), "1 mine");

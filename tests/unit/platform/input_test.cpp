@@ -7,9 +7,10 @@
 #include <vector>
 
 #include <glyphconsole/display/mouse.h>
+#include <glyphconsole/display/settings.h>
 #include <glyphconsole/display/strings.h>
 #include <glyphconsole/platform/headless_backend.h>
-#include "tests/unit/support/display_test_support.h"
+#include "tests/unit/support/saved_state.h"
 #include "tests/unit/support/support.h"
 
 using namespace glyphconsole;
@@ -184,7 +185,7 @@ TEST(Input, AWaitReturnsOnInputOrAtItsTimeout) {
 
 // 8 × 8 glyphs at scale 2: a cell is 16 window pixels square.
 TEST(Input, EventsFromTheConsoleLayerNameTheirCell) {
-  display_test::SavedDisplayState saved;
+  test_support::SavedState<display::settings_state> saved;
   auto& backend = test_support::UseHeadless(36, 36, 8, 8, 2);
   backend.MoveMouse(40, 24);
   backend.TurnWheel(0, 3);

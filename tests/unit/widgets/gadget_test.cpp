@@ -8,12 +8,15 @@
 #include <vector>
 
 #include <glyphconsole/console/tilemap.h>
+#include "tests/unit/support/grid_text.h"
 
 using namespace glyphconsole;
 
 namespace {
 
 using console::tilemap;
+using test_support::DrawnText;
+using test_support::RowGlyphs;
 using widgets::gadget;
 
 struct Cell {
@@ -29,17 +32,6 @@ Cell At(const tilemap& grid, int x, int y) {
   std::uint8_t g = 0, f = 0, b = 0;
   grid.GrabTile(x, y, g, f, b);
   return {g, f, b};
-}
-
-// The glyphs of row y from column x up to the first glyph 0, as text.
-std::string Row(const tilemap& grid, int y, int x = 0) {
-  std::string out;
-  for (int i = x; i < grid.tmapw; ++i) {
-    const Cell c = At(grid, i, y);
-    if (c.glyph == 0) break;
-    out += static_cast<char>(c.glyph);
-  }
-  return out;
 }
 
 const Cell kPaper{7, 3, 4};
@@ -98,7 +90,7 @@ TEST(GadgetWindow, HeightOneIsBracketsAroundTheTitleBar) {
 
   EXPECT_EQ(At(*grid, 0, 1), (Cell{91, 28, 4}));
   EXPECT_EQ(At(*grid, 7, 1), (Cell{93, 28, 4}));
-  EXPECT_EQ(Row(*grid, 1, 2).substr(0, 2), "Hi");
+  EXPECT_EQ(RowGlyphs(*grid, 2, 1, 2), "Hi");
   EXPECT_EQ(At(*grid, 2, 1), (Cell{'H', 0, 28}));
   EXPECT_EQ(At(*grid, 1, 1), (Cell{0, 28, 28}));
   EXPECT_EQ(At(*grid, 6, 1), (Cell{0, 28, 28}));
@@ -141,7 +133,7 @@ TEST(GadgetWindow, NarrowWindowsDropTitleTextThenTitleBar) {
 TEST(GadgetWindow, TitleIsCutToWidthLessFour) {
   auto grid = Paper(12, 3);
   grid->DrawWindow(u"abcdefghij", 0, 0, 8, 3);
-  EXPECT_EQ(Row(*grid, 0, 2).substr(0, 4), "abcd");
+  EXPECT_EQ(RowGlyphs(*grid, 2, 0, 4), "abcd");
   EXPECT_EQ(At(*grid, 6, 0), (Cell{0, 28, 28}));
   EXPECT_EQ(At(*grid, 7, 0).glyph, 183);
 }
@@ -194,8 +186,9 @@ TEST(GadgetLabel, WordWrap) {
     auto g = gadget::CreateLabel(c.text, 0, 0, c.w, c.h, nullptr);
     g->draw(*grid, 0, 0);
     for (std::size_t r = 0; r < c.rows.size(); ++r)
-      EXPECT_EQ(Row(*grid, static_cast<int>(r)), c.rows[r]) << r;
-    for (int r = static_cast<int>(c.rows.size()); r < 10; ++r) EXPECT_EQ(Row(*grid, r), "") << r;
+      EXPECT_EQ(DrawnText(*grid, static_cast<int>(r)), c.rows[r]) << r;
+    for (int r = static_cast<int>(c.rows.size()); r < 10; ++r)
+      EXPECT_EQ(DrawnText(*grid, r), "") << r;
     EXPECT_EQ(g->title, c.text);
   }
 }
@@ -230,14 +223,14 @@ TEST(GadgetLabel, WidthTooSmallToCutAWordEndsAtTheGridBottom) {
   // With W = 1 no letter of the word ever fits, so only H or the grid ends it.
   auto grid = tilemap::Create(4, 3);
   grid->DrawLabel(u"abc", 0, 0, 1, INT_MAX);
-  for (int y = 0; y < 3; ++y) EXPECT_EQ(Row(*grid, y), "-") << y;
+  for (int y = 0; y < 3; ++y) EXPECT_EQ(DrawnText(*grid, y), "-") << y;
 }
 
 TEST(GadgetLabel, WidthTooSmallToCutAWordFromFarAboveTheGrid) {
   // Two thousand million rows above the grid must not be walked one by one.
   auto grid = tilemap::Create(4, 3);
   grid->DrawLabel(u"abc", 1, -2000000000, 1, INT_MAX);
-  for (int y = 0; y < 3; ++y) EXPECT_EQ(Row(*grid, y, 1), "-") << y;
+  for (int y = 0; y < 3; ++y) EXPECT_EQ(DrawnText(*grid, y, 1), "-") << y;
   auto above = Paper(4, 3);
   above->DrawLabel(u"abc", 0, INT_MIN, 0, INT_MAX);
   for (int y = 0; y < 3; ++y) EXPECT_EQ(At(*above, 0, y), kPaper) << y;
@@ -283,7 +276,7 @@ TEST(GadgetButton, CaptionKeepsTheBackground) {
   g->TextColor = 8;
   g->bgcolor = 30;
   g->draw(*grid, 0, 1);
-  EXPECT_EQ(Row(*grid, 1, 1).substr(0, 8), "Go go go");
+  EXPECT_EQ(RowGlyphs(*grid, 1, 1, 8), "Go go go");
   EXPECT_EQ(At(*grid, 1, 1), (Cell{'G', 8, 4}));
   EXPECT_EQ(At(*grid, 0, 1), kPaper);
 }
@@ -346,7 +339,7 @@ TEST(GadgetTree, HiddenParentHidesEveryChild) {
   gadget::CreateLabel(u"q", 0, 0, 1, 1, label);
   win->draw(*grid, 0, 0);
   EXPECT_EQ(At(*grid, 1, 1), kPaper);
-  EXPECT_EQ(Row(*grid, 2, 1).substr(0, 4), "more");
+  EXPECT_EQ(RowGlyphs(*grid, 1, 2, 4), "more");
 }
 
 TEST(GadgetTree, UnknownKindDrawsOnlyItsChildren) {
@@ -360,7 +353,7 @@ TEST(GadgetTree, UnknownKindDrawsOnlyItsChildren) {
   auto grid = Paper(12, 4);
   holder->draw(*grid, 0, 1);
   EXPECT_EQ(At(*grid, 2, 1), kPaper);
-  EXPECT_EQ(Row(*grid, 1, 3).substr(0, 2), "in");
+  EXPECT_EQ(RowGlyphs(*grid, 3, 1, 2), "in");
   EXPECT_EQ(At(*grid, 5, 1), kPaper);
 }
 
