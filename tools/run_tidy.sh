@@ -17,7 +17,9 @@ fi
 mapfile -t files < <(python3 -c '
 import json, sys
 for entry in json.load(open(sys.argv[1])):
-    print(entry["file"])' "$build/compile_commands.json" | sort -u)
+    # tests/layers/ holds includes that must not build: the layer rule.
+    if "/tests/layers/" not in entry["file"]:
+        print(entry["file"])' "$build/compile_commands.json" | sort -u)
 if [ ${#files[@]} -eq 0 ]; then
   echo "run_tidy.sh: $build/compile_commands.json names no files" >&2
   exit 1
