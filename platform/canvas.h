@@ -5,7 +5,6 @@
 // that a backend hands only those rectangles to the screen.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -13,6 +12,8 @@
 #include "sheet.h"
 
 namespace glyphconsole::platform {
+
+class CanvasRecord;
 
 // A rectangle of window pixels.
 struct Rect {
@@ -37,9 +38,9 @@ class Canvas {
   // all of it.
   void Open(int width, int height);
   // The window's width in pixels.
-  int Width() const { return width_; }
+  int Width() const;
   // The window's height in pixels.
-  int Height() const { return height_; }
+  int Height() const;
 
   // The drawing model: Clear starts a frame on black; a frame that does not
   // start with Clear draws over the last one. Glyphs are drawn with their
@@ -58,18 +59,11 @@ class Canvas {
     sy_ = sy;
   }
   // Draws glyph `glyph` of sheet with its top-left pixel at (x, y).
-  void DrawGlyph(const Sheet& sheet, int glyph, int x, int y) {
-    if (glyph < 0 || glyph >= sheet.Glyphs()) return;
-    Add({Kind::Glyph, color_, x, y, glyph, 0, sx_, sy_, &sheet});
-  }
+  void DrawGlyph(const Sheet& sheet, int glyph, int x, int y);
   // Fills the rectangle of w × h scale units from pixel (x, y).
-  void FillRect(int x, int y, int w, int h) {
-    Add({Kind::Fill, color_, x, y, w, h, sx_, sy_, nullptr});
-  }
+  void FillRect(int x, int y, int w, int h);
   // Draws the line from pixel (x1, y1) to (x2, y2), both ends included.
-  void DrawLine(int x1, int y1, int x2, int y2) {
-    Add({Kind::Line, color_, x1, y1, x2, y2, 1, 1, nullptr});
-  }
+  void DrawLine(int x1, int y1, int x2, int y2);
 
   // What has been drawn so far, 0xRRGGBB per pixel, row by row.
   const std::vector<std::uint32_t>& Pixels();
@@ -83,125 +77,15 @@ class Canvas {
   const std::vector<Rect>& Present(bool shown);
   // The next Present reports the whole window (it was exposed or its pixels
   // were lost).
-  void PresentWhole() { whole_ = true; }
+  void PresentWhole();
   // How many frames have been composed since Open; for tests and benchmarks.
-  int Compositions() const { return compositions_; }
+  int Compositions() const;
 
  private:
-  enum class Kind : std::uint8_t { Glyph, Fill, Line };
-  struct Command {
-    Kind kind;
-    std::uint32_t color;
-    std::int32_t a, b, c, d;  // glyph: x, y, glyph, -; fill: x, y, w, h; line: x1, y1, x2, y2
-    std::int32_t sx, sy;
-    const Sheet* sheet;
-    bool operator==(const Command&) const = default;
-  };
-  // How the drawing calls of the frame under way are taken.
-  enum class Mode : std::uint8_t {
-    Idle,    // none since the last Present
-    Patch,   // a frame that began with Clear, compared with the record
-    Append,  // added to the record and drawn at once
-    Loose,   // a frame without Clear: drawn at once over the last one
-  };
-  // The window pixels from column x0 to x1 - 1 of one row; empty while x0 >= x1.
-  struct Columns {
-    int x0 = 0;
-    int x1 = 0;
-  };
-
-  // While patching, a command that differs replaces the record's, unless
-  // the record's next few hold it (the commands before it were taken away)
-  // or it is one of the last it replaced (those before it were put in).
-  static constexpr std::size_t kLookAhead = 4;
-  // A frame that puts in or takes away commands more often than this (each
-  // moves the rest of the record) is composed whole.
-  static constexpr int kMostShifts = 8;
-
-  void Add(const Command& command) {
-    if (mode_ == Mode::Patch && index_ < record_.size() && record_[index_] == command) {
-      ++index_;
-      return;
-    }
-    Store(command);
-  }
-  void Store(const Command& command);
-  void Patch(const Command& command);
-  bool Resync(const Command& command);
-  void Hold(const Sheet* sheet);
-  void Finish();
-  void Settle();
-  Rect Bounds(const Command& command) const;
-  void Stale(const Rect& r);
-  void Touch(const Rect& r);
-  void Raster(const Command& command, const Rect& clip);
-  void Line(const Command& command, const Rect& clip);
-  void RasterInside(const Command& command, const Sheet& sheet, bool white,
-                    const std::uint32_t* pixels);
-  void Fill(int x0, int y0, int x1, int y1, std::uint32_t color);
-  void ComposeWhole(bool compare);
-  void ComposeBands(int first, bool compare);
-  void ComposeBand(int band, bool compare);
-  Columns CompareRow(int y, Columns columns);
-  void FindChanges();
-  void Gather(int first, int last);
-
-  int width_ = 0;
-  int height_ = 0;
+  std::unique_ptr<CanvasRecord> record_;  // the recording and composing
   std::uint32_t color_ = 0xFFFFFF;
   int sx_ = 1;
   int sy_ = 1;
-  Mode mode_ = Mode::Idle;
-  // The drawing since the last Clear. While known_, back_ holds its
-  // composition on black once the stale areas are composed again; a frame
-  // without Clear draws over it unrecorded, and the next Clear starts anew.
-  std::vector<Command> record_;
-  std::vector<Rect> bounds_;  // Bounds of each of record_'s commands
-  bool known_ = true;
-  // The sheets that record_ names, held so that no other sheet can take
-  // their address while the record may still be compared.
-  std::vector<std::shared_ptr<const Sheet>> sheets_;
-  bool sheets_grew_ = false;
-  // While patching, the frame's calls so far are record_'s first index_.
-  std::size_t index_ = 0;
-  // The record's commands that the frame's last replaced, oldest first,
-  // while those replacements end at index_ == replaced_end_.
-  std::array<Command, kLookAhead> replaced_{};
-  std::size_t replaced_count_ = 0;
-  std::size_t replaced_end_ = 0;
-  int shifts_ = 0;  // commands put in or taken away in this frame's patching
-  // The areas of back_ that record_'s composition may no longer match
-  // (stale_whole_: all of it); few, as each merges with what it adjoins.
-  std::vector<Rect> stale_;
-  long long stale_area_ = 0;  // of the rectangles in stale_
-  bool stale_whole_ = false;
-  // Per row, the columns of back_ drawn since the last Present, where it may
-  // differ from front_ (touched_whole_: every pixel).
-  std::vector<Columns> touched_;
-  std::vector<Columns> found_;  // per row, the columns found changed by the last comparison
-  int touched_top_ = 0;
-  int touched_bottom_ = 0;
-  bool touched_whole_ = false;
-  bool drew_ = false;  // back_ was drawn in since the last Present
-  bool whole_ = true;
-  int compositions_ = 0;
-  // A whole composition goes band by band of band_rows_ rows, each small
-  // enough to stay in the cache while it is drawn and compared; band_items_
-  // holds copies of the commands that overlap each band, from
-  // band_start_[band], so that each band reads its own in order rather than
-  // every command of the record from far apart.
-  int band_rows_ = 1;
-  std::vector<std::size_t> band_start_;
-  std::vector<std::size_t> band_fill_;
-  std::vector<Command> band_items_;
-  // Composes every other band of a large window's whole compositions on
-  // the machine's second core; started with the first of them.
-  struct Helper;
-  std::unique_ptr<Helper> helper_;
-  bool helper_failed_ = false;        // no thread could be started: one core it is
-  std::vector<std::uint32_t> back_;   // composed
-  std::vector<std::uint32_t> front_;  // presented
-  std::vector<Rect> changed_;
 };
 
 }  // namespace glyphconsole::platform
