@@ -1,7 +1,5 @@
 #include "samples.h"
 
-using namespace glyphconsole;
-
 namespace samples {
 
 Browser::Browser() : menu_(console::tilemap::Create(AreaX, display::ConsoleRows)) {

@@ -2,8 +2,6 @@
 // and pressed with a left click.
 #include "samples.h"
 
-using namespace glyphconsole;
-
 namespace samples {
 namespace {
 

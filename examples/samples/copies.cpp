@@ -2,8 +2,6 @@
 // with and without Force, and Copy of a grid.
 #include "samples.h"
 
-using namespace glyphconsole;
-
 namespace samples {
 namespace {
 

@@ -2,8 +2,6 @@
 // Each runs its own frame loop until answered and then returns here.
 #include "samples.h"
 
-using namespace glyphconsole;
-
 namespace samples {
 namespace {
 

@@ -3,8 +3,6 @@
 // region's border as well.
 #include "samples.h"
 
-using namespace glyphconsole;
-
 namespace samples {
 namespace {
 

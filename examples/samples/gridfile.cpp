@@ -4,8 +4,6 @@
 
 #include "samples.h"
 
-using namespace glyphconsole;
-
 namespace samples {
 namespace {
 

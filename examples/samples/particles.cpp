@@ -3,8 +3,6 @@
 // runs out.
 #include "samples.h"
 
-using namespace glyphconsole;
-
 namespace samples {
 namespace {
 

@@ -10,9 +10,11 @@
 
 #include <glyphconsole/glyphconsole.h>
 
-using namespace glyphconsole;
-
 namespace samples {
+
+// The samples name the library's parts as console::, display::, platform::
+// and widgets::.
+using namespace glyphconsole;
 
 // The sample area in console cells: its top-left window cell and its size.
 inline constexpr std::int32_t AreaX = 22;

@@ -2,8 +2,6 @@
 // and a band of rows that drifts down, like an old monitor.
 #include "samples.h"
 
-using namespace glyphconsole;
-
 namespace samples {
 namespace {
 

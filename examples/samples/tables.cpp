@@ -1,8 +1,6 @@
 // Tables: every glyph of the sheets and every colour of the palette.
 #include "samples.h"
 
-using namespace glyphconsole;
-
 namespace samples {
 namespace {
 

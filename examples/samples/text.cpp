@@ -2,8 +2,6 @@
 // grid's edge, which ends a text instead of wrapping it.
 #include "samples.h"
 
-using namespace glyphconsole;
-
 namespace samples {
 namespace {
 

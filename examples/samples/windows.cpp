@@ -2,8 +2,6 @@
 // labels, the DrawWindow and DrawLabel shortcuts, word wrap and hiding.
 #include "samples.h"
 
-using namespace glyphconsole;
-
 namespace samples {
 namespace {
 
