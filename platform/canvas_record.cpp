@@ -314,19 +314,19 @@ Rect CanvasRecord::Bounds(const Command& c) const {
 
 // Marks an area to compose again. One that adds nothing to an area already
 // marked, or that joins one into a rectangle, merges with it. Past half the
-// window, composing it whole costs no more.
+// window, composing it whole costs no more. The area marked last is tried
+// first and the one merged with goes last: a run of neighbouring calls that
+// differ (a column of cells) merges at the first try.
 void CanvasRecord::Stale(const Rect& r) {
   if (stale_whole_ || Empty(r)) return;
-  const auto add = [&](Rect& s, const Rect& u) {
-    stale_area_ += Area(u) - Area(s);
-    s = u;
-  };
   bool merged = false;
-  for (Rect& s : stale_) {
-    const Rect u = Union(s, r);
-    if (u == s) return;
-    if (u == r || Area(u) <= Area(s) + Area(r)) {
-      add(s, u);
+  for (auto s = stale_.rbegin(); s != stale_.rend(); ++s) {
+    const Rect u = Union(*s, r);
+    if (u == *s) return;
+    if (u == r || Area(u) <= Area(*s) + Area(r)) {
+      stale_area_ += Area(u) - Area(*s);
+      *s = u;
+      std::iter_swap(s, stale_.rbegin());
       merged = true;
       break;
     }

@@ -148,6 +148,8 @@ struct X11Presenter::Resources {
     image.reset(XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
                              static_cast<unsigned>(w), static_cast<unsigned>(h), 32, 0));
     if (!image) return false;
+    // Set before ShareMemory, whose proof writes pixels with Store.
+    bytes_per_pixel = image->bits_per_pixel / 8;
     image->byte_order = LSBFirst;  // as Store writes; Xlib swaps for a server that differs
     if (!ShareMemory()) {
       const std::size_t bytes =
@@ -253,7 +255,6 @@ std::unique_ptr<X11Presenter> X11Presenter::Attach(SDL_Window* window, int width
   if (!r->MakeImage(width, height)) return nullptr;
   const int bits = r->image->bits_per_pixel;
   if (bits != 16 && bits != 24 && bits != 32) return nullptr;
-  r->bytes_per_pixel = bits / 8;
   r->straight = bits == 32 && r->visual->red_mask == 0xFF0000 && r->visual->green_mask == 0xFF00 &&
                 r->visual->blue_mask == 0xFF && std::endian::native == std::endian::little;
   return std::unique_ptr<X11Presenter>(new X11Presenter(std::move(r)));

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -19,6 +20,8 @@
 #include <glyphconsole/platform/headless_backend.h>
 #include <glyphconsole/platform/sdl_backend.h>
 #include "tests/real_window/x_window_pixels.h"
+
+#include <X11/Xlib.h>
 
 using namespace glyphconsole;
 
@@ -111,6 +114,35 @@ TEST(SdlPixels, RealWindowMatchesHeadlessRendering) {
         << "first at pixel " << first % display::WindowWidth << "," << first / display::WindowWidth;
   }
   EXPECT_NE(headless[0], headless[1]);
+}
+
+// With a server on this machine that offers shared memory, the pixels go
+// through a segment attached to this process rather than over the
+// connection, which would cost a copy into the socket and one out of it.
+TEST(SdlSharedMemory, PixelsReachALocalServerThroughSharedMemory) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display";
+  {
+    std::unique_ptr<Display, int (*)(Display*)> server(XOpenDisplay(nullptr), XCloseDisplay);
+    int opcode = 0, event = 0, error = 0;
+    if (!server || !XQueryExtension(server.get(), "MIT-SHM", &opcode, &event, &error)) {
+      GTEST_SKIP() << "the server offers no shared memory";
+    }
+  }
+  const auto old_dir = std::filesystem::current_path();
+  std::filesystem::current_path(SOURCE_DIR);
+  platform::Install(platform::MakeSdlBackend());
+  display::InitConsole();
+  display::OpenConsole(u"data\\graphics.txt", u"real window pixels");
+  DrawSample(0);
+  platform::Get().Flip();
+  bool attached = false;
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);) {
+    attached = attached || line.find("/SYSV") != std::string::npos;
+  }
+  platform::Install(nullptr);
+  std::filesystem::current_path(old_dir);
+  EXPECT_TRUE(attached);
 }
 
 }  // namespace
