@@ -61,8 +61,13 @@ def main():
             shown = b""
             end = time.time() + 10
             while time.time() < end:
-                xwd = subprocess.run(["xwd", "-silent", "-id", wid], check=True,
-                                     capture_output=True).stdout
+                # The window is found by its name once it exists, which can be
+                # before it is mapped: xwd fails on it until then.
+                grab = subprocess.run(["xwd", "-silent", "-id", wid], capture_output=True)
+                if grab.returncode != 0:
+                    time.sleep(0.2)
+                    continue
+                xwd = grab.stdout
                 shown = rgb(["xwd:-"], xwd)
                 if shown == expected:
                     break
