@@ -15,10 +15,10 @@
 # <glyphconsole/glyphconsole.h>. Installed, that directory is
 # include/glyphconsole/; in the build tree it is made of links onto the public
 # headers, so the game, add_subdirectory and FetchContent users write the same
-# includes and see the same headers. The library's headers include each other by paths relative to
-# themselves, which the compiler resolves beside the including header before
-# any include directory: a consumer's own platform/platform.h can never stand
-# in for the library's.
+# includes and see the same headers. The public headers include each other by
+# paths relative to themselves, which the compiler resolves beside the
+# including header before any include directory: a consumer's own
+# platform/platform.h can never stand in for the library's.
 include(GNUInstallDirs)
 
 # The default glyph sheets and palette, embedded in the library as bytes: a
