@@ -1,7 +1,8 @@
-// The mouse in console cells, with one release edge per button per frame:
-// call UpdateMouse once a frame, then read the globals, which hold still
-// until the next call. Or read the input as events, each with the cell
-// under the pointer (PollEvent, WaitEvent).
+/// @file
+/// The mouse in console cells, with one release edge per button per frame:
+/// call UpdateMouse once a frame, then read the globals, which hold still
+/// until the next call. Or read the input as events, each with the cell
+/// under the pointer (PollEvent, WaitEvent).
 #pragma once
 
 // A lower layer of the library may not include this (cmake/library.cmake).
@@ -16,18 +17,18 @@
 
 namespace glyphconsole::display {
 
-// The mouse as UpdateMouse left it.
-// Each global below names a field of mouse_state, so ResetMouse()
-// returns them all to their start values.
+/// The mouse as UpdateMouse left it.
+/// Each global below names a field of mouse_state, so ResetMouse()
+/// returns them all to their start values.
 struct MouseState {
-  std::int32_t MouseCellX = 0;           // window cell column under the pointer, unclamped
-  std::int32_t MouseCellY = 0;           // window cell row under the pointer
-  std::int32_t MouseLeftDown = 0;        // 1 while the left button is down
-  std::int32_t MouseRightDown = 0;       // 1 while the right button is down
-  std::int32_t MouseMiddleDown = 0;      // 1 while the middle button is down
-  std::int32_t MouseLeftReleased = 0;    // 1 for the one update after the left button came up
-  std::int32_t MouseRightReleased = 0;   // the same for the right button
-  std::int32_t MouseMiddleReleased = 0;  // the same for the middle button
+  std::int32_t MouseCellX = 0;           ///< window cell column under the pointer, unclamped
+  std::int32_t MouseCellY = 0;           ///< window cell row under the pointer
+  std::int32_t MouseLeftDown = 0;        ///< 1 while the left button is down
+  std::int32_t MouseRightDown = 0;       ///< 1 while the right button is down
+  std::int32_t MouseMiddleDown = 0;      ///< 1 while the middle button is down
+  std::int32_t MouseLeftReleased = 0;    ///< 1 for the one update after the left button came up
+  std::int32_t MouseRightReleased = 0;   ///< the same for the right button
+  std::int32_t MouseMiddleReleased = 0;  ///< the same for the middle button
 };
 inline MouseState mouse_state;
 inline std::int32_t& MouseCellX = mouse_state.MouseCellX;
@@ -40,23 +41,23 @@ inline std::int32_t& MouseRightReleased = mouse_state.MouseRightReleased;
 inline std::int32_t& MouseMiddleReleased = mouse_state.MouseMiddleReleased;
 inline void ResetMouse() { mouse_state = MouseState{}; }
 
-// Reads the pointer and the buttons into the globals above: the console
-// pixel under the pointer divided by the glyph size and the scale (whatever
-// the window's size; on the black border around a scaled picture the cell
-// is outside the console), the buttons' states and their release edges.
-// Needs an open console.
+/// Reads the pointer and the buttons into the globals above: the console
+/// pixel under the pointer divided by the glyph size and the scale (whatever
+/// the window's size; on the black border around a scaled picture the cell
+/// is outside the console), the buttons' states and their release edges.
+/// Needs an open console.
 void UpdateMouse();
-// 1 when the cell of the last UpdateMouse lies in the w × h cells whose
-// top-left cell is (x, y), else 0 (always 0 for w or h of 0 or below).
+/// 1 when the cell of the last UpdateMouse lies in the w × h cells whose
+/// top-left cell is (x, y), else 0 (always 0 for w or h of 0 or below).
 int MouseInCells(int x, int y, int w, int h);
 
-// The backend's oldest queued event (platform::Backend::PollEvent), with
-// cell_x and cell_y set to the cell under its pointer position as
-// UpdateMouse reckons cells; none when the queue is empty.
+/// The backend's oldest queued event (platform::Backend::PollEvent), with
+/// cell_x and cell_y set to the cell under its pointer position as
+/// UpdateMouse reckons cells; none when the queue is empty.
 std::optional<platform::Event> PollEvent();
-// The same for platform::Backend::WaitEvent: waits up to timeout_ms
-// milliseconds (platform::WaitForever: no limit) for an event, using no
-// processor time meanwhile; none when the time ran out.
+/// The same for platform::Backend::WaitEvent: waits up to timeout_ms
+/// milliseconds (platform::WaitForever: no limit) for an event, using no
+/// processor time meanwhile; none when the time ran out.
 std::optional<platform::Event> WaitEvent(int timeout_ms);
 
 }  // namespace glyphconsole::display
