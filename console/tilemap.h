@@ -107,9 +107,10 @@ class StreamError : public std::runtime_error {
 /// Operations whose result carries nothing return 0.
 class tilemap {
  public:
-  std::int32_t drawtime = 0;  ///< how many times Draw has run on the grid; the particles' blink clock
-  std::int32_t tmapw = 0;     ///< width in cells; fixed once the grid is made
-  std::int32_t tmaph = 0;     ///< height in cells; fixed once the grid is made
+  std::int32_t drawtime =
+      0;                   ///< how many times Draw has run on the grid; the particles' blink clock
+  std::int32_t tmapw = 0;  ///< width in cells; fixed once the grid is made
+  std::int32_t tmaph = 0;  ///< height in cells; fixed once the grid is made
   /// Three planes of tmapw × tmaph bytes, one after the other: glyphs,
   /// foregrounds, backgrounds, each row-major (cell (x, y) of plane p is at
   /// p × tmapw × tmaph + y × tmapw + x).

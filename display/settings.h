@@ -45,16 +45,16 @@ inline constexpr char16_t UseDefaultPath[] = u"?USE_DEAFULT";
 struct SettingsState {
   /// The configuration, as the settings file sets it ("width", "height",
   /// "scale", "tileset", "pallet", "title") and OpenConsole completes it.
-  std::int32_t ConsoleColumns = 96;               ///< console width in cells
-  std::int32_t ConsoleRows = 32;                  ///< console height in cells
-  std::int32_t ConsoleScale = 1;                  ///< window pixels per glyph pixel, across and down
+  std::int32_t ConsoleColumns = 96;  ///< console width in cells
+  std::int32_t ConsoleRows = 32;     ///< console height in cells
+  std::int32_t ConsoleScale = 1;     ///< window pixels per glyph pixel, across and down
   text TilesetPath = u"data\\image\\curses.png";  ///< the sheets' name, see LoadTileset
   text PalettePath = u"data\\image\\pallet.png";  ///< the palette image
   text ConsoleTitle = u"Quillomar";               ///< the title that "?USE_DEFAULT" stands for
   std::int32_t SettingsLoaded = 0;                ///< 1 once a settings file was read to its end
   std::int32_t WindowWidth = 0;                   ///< window width in pixels, set by OpenConsole
   std::int32_t WindowHeight = 0;                  ///< window height in pixels, set by OpenConsole
-  std::uint8_t GlyphWidth = 0;                    ///< glyph width in sheet pixels, set by LoadTileset
+  std::uint8_t GlyphWidth = 0;   ///< glyph width in sheet pixels, set by LoadTileset
   std::uint8_t GlyphHeight = 0;  ///< glyph height in sheet pixels, set by LoadTileset
   /// The glyphs' foreground and background shapes, glyph k of each being
   /// character k; set by LoadTileset.
