@@ -51,13 +51,15 @@ void UpdateMouse();
 /// top-left cell is (x, y), else 0 (always 0 for w or h of 0 or below).
 int MouseInCells(int x, int y, int w, int h);
 
-/// The backend's oldest queued event (platform::Backend::PollEvent), with
-/// cell_x and cell_y set to the cell under its pointer position as
-/// UpdateMouse reckons cells; none when the queue is empty.
+/// The backend's oldest queued event (platform::Backend::PollEvent), the
+/// same in every field but one: a button, motion or wheel event has cell_x
+/// and cell_y set to the cell under its pointer position as UpdateMouse
+/// reckons cells (the other events keep -1). None when the queue is empty.
 std::optional<platform::Event> PollEvent();
-/// The same for platform::Backend::WaitEvent: waits up to timeout_ms
-/// milliseconds (platform::WaitForever: no limit) for an event, using no
-/// processor time meanwhile; none when the time ran out.
+/// platform::Backend::WaitEvent with the cell set as PollEvent sets it, and
+/// no other difference: waits up to timeout_ms milliseconds
+/// (platform::WaitForever: no limit) for an event, using no processor time
+/// meanwhile; none when the time ran out.
 std::optional<platform::Event> WaitEvent(int timeout_ms);
 
 }  // namespace glyphconsole::display

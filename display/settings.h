@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -136,10 +137,34 @@ struct SheetImages {
 /// the same values open the same console. Texts are taken as they are, as
 /// the file's quoted arguments are. Write it with designated initialisers:
 ///   display::OpenConsole({.columns = 40, .rows = 12, .scale = 2, .title = "Hi"});
+///
+/// How big the console looks comes of two whole numbers that multiply. The
+/// console's scale (scale, or the one fit_screen works out) makes its own
+/// picture: columns × glyph width × scale by rows × glyph height × scale
+/// pixels, in which it draws and the mouse is read, whatever the window.
+/// A window that is resizable or fullscreen then shows that picture at the
+/// largest whole multiple that fits the window, centred, black around
+/// (platform::Backend::Shown). On a 1920 × 1080 screen, 80 × 45 cells of
+/// 8 × 8 glyphs are 640 × 360 pixels at scale 1, which fullscreen shows 3×
+/// and fills the screen; at scale 2 they are 1280 × 720, which fits only
+/// 1×, so fullscreen leaves a black border of 320 pixels left and right and
+/// 180 above and below. A program that may go fullscreen or be resized is
+/// best left at scale 1 for the window to enlarge; scale and fit_screen suit
+/// a window of fixed size.
 struct ConsoleSettings {
   std::int32_t columns = 96;  ///< "width": console width in cells, above 0
   std::int32_t rows = 32;     ///< "height": console height in cells, above 0
   std::int32_t scale = 1;     ///< "scale": window pixels per glyph pixel, above 0
+  /// Instead of scale, the largest whole scale at which the console fits the
+  /// usable area of the screen (platform::Backend::UsableArea), worked out
+  /// once at opening; 1 when even that does not fit or the backend cannot
+  /// tell the area. It has no settings-file keyword.
+  bool fit_screen = false;
+  /// How the window opens (platform::Backend::SetWindowMode, which this sets
+  /// when given): Fixed at the console's size, or Resizable. None leaves the
+  /// backend's mode as it is (Fixed unless the program set another). It has
+  /// no settings-file keyword.
+  std::optional<platform::WindowMode> window = std::nullopt;
   /// "tileset": Defaults, a path named as the settings file names it (the
   /// sheets <base>_fg.png and <base>_bg.png beside it; see LoadTileset), or
   /// the images themselves.
@@ -154,7 +179,10 @@ struct ConsoleSettings {
 /// a file whose lines give the same values: ConsoleColumns, ConsoleRows,
 /// ConsoleScale and ConsoleTitle take them (TilesetPath and PalettePath too
 /// when they are paths; SettingsLoaded is left as it is), the glyph sheets
-/// and palette are loaded and the window opens titled settings.title.
+/// and palette are loaded and the window opens titled settings.title, in
+/// settings.window's mode when given. With settings.fit_screen, ConsoleScale
+/// is the scale worked out once the glyph size is known, and settings.scale
+/// is not used.
 /// Throws FatalError with the message that file would give: "Invalid
 /// console width 0 in the console settings" for a size or scale below 1,
 /// "Failed to load <file>" and "Failed to load tileset image <file>" for

@@ -80,6 +80,10 @@ class HeadlessBackend : public Backend {
   };
   /// The desktop that later OpenWindow and SetFullscreen calls see.
   void SetDesktop(const Desktop& desktop) { desktop_ = desktop; }
+  /// The simulated desktop's usable area.
+  std::optional<Area> UsableArea() override {
+    return Area{desktop_.usable_width, desktop_.usable_height};
+  }
   /// Resizes the open window to width × height pixels, as a user or a window
   /// manager does (whatever the window mode; a tiling window manager gives
   /// less than the smallest size asked for); sizes below 1 count as 1.

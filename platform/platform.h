@@ -114,7 +114,10 @@ inline constexpr int LeftBracket = 219;   ///< [
 inline constexpr int Backslash = 220;     ///< backslash
 inline constexpr int RightBracket = 221;  ///< ]
 inline constexpr int Apostrophe = 222;    ///< '
-/// Enter pressed while Alt is held; the press also counts as Enter.
+/// Enter (or the keypad's Enter) pressed while Alt is held: counted by
+/// KeyHits, and queued as a KeyDown event of its own (repeating as Enter
+/// does, with no KeyUp) just after Enter's. The press also counts and is
+/// queued as Enter.
 inline constexpr int AltEnter = 255;
 inline constexpr int Count = 256;  ///< codes are below this
 }  // namespace key
@@ -139,6 +142,12 @@ struct Release {
   int y = 0;
   std::uint64_t order = 0;
   bool on_border = false;  ///< let go in the window but outside the console's picture
+};
+
+/// A size in pixels.
+struct Area {
+  int width = 0;   ///< pixels across
+  int height = 0;  ///< pixels down
 };
 
 /// How OpenWindow opens the window.
@@ -202,10 +211,13 @@ struct Event {
   /// Buttons, Motion and Wheel: the pointer is on the black border around a
   /// scaled picture, outside the console.
   bool on_border = false;
-  /// The console cell under (x, y), filled in by display::PollEvent and
-  /// display::WaitEvent; 0 when taken from the backend directly.
-  int cell_x = 0;
-  int cell_y = 0;
+  /// Buttons, Motion and Wheel read through display::PollEvent or
+  /// display::WaitEvent: the console cell under (x, y), as display::UpdateMouse
+  /// reckons cells (outside the console, -1 among others, on the border).
+  /// -1 for every other event, and for every event taken from the backend
+  /// directly, which knows no cells.
+  int cell_x = -1;
+  int cell_y = -1;  ///< the cell's row, as cell_x is its column
   /// Wheel: steps turned, positive away from the user (y) and to the right
   /// (x); a turn of one notch is 1.
   int wheel_x = 0;
@@ -214,6 +226,8 @@ struct Event {
   WindowChange window = WindowChange::None;
   /// Millisecs() when the backend took it.
   int time = 0;
+  /// Equal when all fields are.
+  bool operator==(const Event&) const = default;
 };
 
 /// How many events the queue holds: once full, each new event drops the
@@ -252,6 +266,10 @@ class Backend {
   void SetWindowMode(WindowMode mode) { mode_ = mode; }
   /// The mode SetWindowMode set.
   WindowMode Mode() const { return mode_; }
+  /// The usable area of the screen the next window opens on (the screen less
+  /// its panels), in pixels; none when the backend cannot tell, as a backend
+  /// of one's own that does not override this.
+  virtual std::optional<Area> UsableArea() { return std::nullopt; }
   /// Enters (on) or leaves desktop fullscreen: the window covers the screen
   /// at the desktop's own video mode, and leaving gives it back its size.
   /// Either shows the console as Shown() says.
@@ -329,7 +347,8 @@ class Backend {
   virtual bool KeyHeld([[maybe_unused]] int code) { return false; }
   /// The modifiers held now (namespace mod flags, OR-ed).
   virtual int Modifiers() { return 0; }
-  /// Takes the oldest queued event; none when the queue is empty.
+  /// Takes the oldest queued event; none when the queue is empty. Its cells
+  /// are -1: display::PollEvent gives the same event with its cell.
   virtual std::optional<Event> PollEvent() { return std::nullopt; }
   /// Blocks until input arrives, or timeout_ms milliseconds pass (WaitForever:
   /// no limit), using no processor time meanwhile. Returns true at once when
@@ -340,7 +359,8 @@ class Backend {
   virtual bool WaitInput([[maybe_unused]] int timeout_ms) { return false; }
   /// The oldest queued event, waiting for one as WaitInput does when the
   /// queue is empty; none when timeout_ms milliseconds (WaitForever: no
-  /// limit) ran out first.
+  /// limit) ran out first. display::WaitEvent is this and nothing more but
+  /// the event's cell.
   std::optional<Event> WaitEvent(int timeout_ms);
 
   /// Shows text in a modal message box with a warning icon and the caption.
