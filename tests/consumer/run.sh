@@ -4,10 +4,10 @@
 #                          project is installed;
 #   run.sh --library-only  a fresh copy of the sources (the files git tracks
 #                          or would, none of the build trees) is built and
-#                          installed with the README's three commands for the
-#                          library alone, GoogleTest hidden from CMake; a
-#                          configure with BUILD_TESTING=OFF alone must not
-#                          need it either.
+#                          installed with the library guide's three
+#                          commands for the library alone, GoogleTest
+#                          hidden from CMake; a configure with
+#                          BUILD_TESTING=OFF alone must not need it either.
 # Either way the install goes into a scratch prefix, which is then moved so
 # that nothing can lean on the path it was installed to; this consumer
 # project is built against it with find_package and with pkg-config (and,
@@ -28,7 +28,7 @@ if [ "$1" = "--library-only" ]; then
   mkdir "$work/clone"
   (cd "$repo" && git ls-files -z --cached --others --exclude-standard |
      xargs -0 cp --parents -t "$work/clone")
-  # The README's commands, with GoogleTest made unfindable: a find_package
+  # The guide's commands (docs/library.md), with GoogleTest made unfindable: a find_package
   # of it would fail, and CMake reports the setting as unused when nothing
   # looked for it.
   (cd "$work/clone" &&
@@ -45,7 +45,7 @@ if [ "$1" = "--library-only" ]; then
   # Nothing but the library was built.
   programs=$(find "$build" -type f -executable ! -path '*/CMakeFiles/*' -printf '%f\n')
   [ -z "$programs" ] || fail "the library alone built programs: $programs"
-  echo "ok: the README's commands build and install the library alone, without GoogleTest"
+  echo "ok: the guide's commands build and install the library alone, without GoogleTest"
   (cd "$work/clone" &&
    cmake -S . -B build-notests -DBUILD_TESTING=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
      >"$work/configure-notests.log" 2>&1) ||
