@@ -171,7 +171,7 @@ class tilemap {
   /// most h rows (character 255 ends a row).
   auto DrawLabel(const text& title, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
   /// DrawWindow and DrawLabel with a UTF-8 title, drawn as InsertString's
-  /// UTF-8 form draws it ("\n" ends a label's row).
+  /// UTF-8 form draws it (`"\n"` ends a label's row).
   auto DrawWindow(std::string_view title, std::int32_t x, std::int32_t y, std::int32_t w,
                   std::int32_t h);
   auto DrawLabel(std::string_view title, std::int32_t x, std::int32_t y, std::int32_t w,
@@ -219,7 +219,7 @@ class tilemap {
   /// InsertString of UTF-8 text: each character is drawn as its glyph in the
   /// table of display::GlyphOf (code page 437's order; "é" is glyph 130, "╔"
   /// 201, a character the table lacks or bytes that are not UTF-8 the
-  /// replacement glyph "?"), and "\n" is the line break. The other parameters
+  /// replacement glyph "?"), and `"\n"` is the line break. The other parameters
   /// are as above. Returns 0.
   std::int32_t InsertString(std::int32_t x, std::int32_t y, std::string_view utf8, std::uint8_t fg,
                             std::uint8_t bg, std::int32_t colorcodes, std::int32_t force,

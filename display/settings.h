@@ -166,7 +166,7 @@ struct ConsoleSettings {
   /// no settings-file keyword.
   std::optional<platform::WindowMode> window = std::nullopt;
   /// "tileset": Defaults, a path named as the settings file names it (the
-  /// sheets <base>_fg.png and <base>_bg.png beside it; see LoadTileset), or
+  /// sheets `<base>_fg.png` and `<base>_bg.png` beside it; see LoadTileset), or
   /// the images themselves.
   std::variant<DefaultAssets, std::string, SheetImages> tileset = Defaults;
   /// "pallet": Defaults, the path of a palette image, or the image itself.

@@ -15,10 +15,10 @@
 namespace glyphconsole::display {
 
 /// The name the sheet files are made from: path with "\" turned into "/" and
-/// its extension removed ("data\image\curses.png" gives "data/image/curses").
+/// its extension removed (`data\image\curses.png` gives `data/image/curses`).
 text TilesetBase(const text& path);
 
-/// Loads the glyph sheets <base>_fg.png (foreground shapes) and <base>_bg.png
+/// Loads the glyph sheets `<base>_fg.png` (foreground shapes) and `<base>_bg.png`
 /// (background shapes) of path, each 16 × 16 glyphs, into TilesetFg and
 /// TilesetBg, and sets GlyphWidth and GlyphHeight to a sixteenth of the
 /// foreground sheet's size in pixels. UseDefaultPath ("?USE_DEAFULT", in

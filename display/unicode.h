@@ -48,16 +48,16 @@ class Utf8Reader {
 ///   default sheets draw a flag there instead);
 /// - look-alikes: β → 225 (ß), μ → 230 (µ), Ω (ohm sign) → 234, ϕ → 237,
 ///   ∈ → 238;
-/// - "\n" → 255, the line break of the text functions, and U+00A0 (no-break
+/// - `"\n"` → 255, the line break of the text functions, and U+00A0 (no-break
 ///   space, 255 in code page 437) → 32, which looks the same;
 /// - ReplacementGlyph for everything else, other control characters included.
 std::uint8_t GlyphOf(char32_t c);
 /// The character that glyph g stands for in that table: GlyphOf(CharacterOf(g))
-/// is g for every glyph (255 is "\n").
+/// is g for every glyph (255 is `"\n"`).
 char32_t CharacterOf(std::uint8_t g);
 
 /// The text of glyphs for the UTF-8 utf8, GlyphOf of each character: what the
-/// text functions draw for it ("\n" becoming their line break 255).
+/// text functions draw for it (`"\n"` becoming their line break 255).
 text GlyphText(std::string_view utf8);
 /// UTF-8 for a text of glyphs, CharacterOf each character's low 8 bits.
 std::string Utf8Text(const text& glyphs);

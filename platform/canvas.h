@@ -23,6 +23,7 @@ struct Rect {
   int w = 0;  ///< width
   int h = 0;  ///< height
   /// Equal when all four are.
+  /// @return true when all fields are equal
   bool operator==(const Rect&) const = default;
 };
 
@@ -37,36 +38,59 @@ class Canvas {
 
   /// Starts a window of width × height black pixels; the next Present reports
   /// all of it.
+  /// @param width the window's width in pixels
+  /// @param height the window's height in pixels
   void Open(int width, int height);
   /// The window's width in pixels.
+  /// @return the width
   int Width() const;
   /// The window's height in pixels.
+  /// @return the height
   int Height() const;
 
-  /// The drawing model: Clear starts a frame on black; a frame that does not
-  /// start with Clear draws over the last one. Glyphs are drawn with their
-  /// top-left pixel at (x, y), each pixel scaled by the drawing scale and
-  /// multiplied by the drawing colour; rectangles are scaled, lines are not.
-  /// Everything is cut off at the window's edges.
+  // The drawing model: Clear starts a frame on black; a frame that does not
+  // start with Clear draws over the last one. Glyphs are drawn with their
+  // top-left pixel at (x, y), each pixel scaled by the drawing scale and
+  // multiplied by the drawing colour; rectangles are scaled, lines are not.
+  // Everything is cut off at the window's edges.
+
   /// Starts a frame on black.
   void Clear();
   /// The drawing colour, each channel 0..255.
+  /// @param r red
+  /// @param g green
+  /// @param b blue
   void SetColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     color_ = (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
   }
   /// The drawing scale, window pixels per sheet pixel across (sx) and down (sy).
+  /// @param sx window pixels across per sheet pixel
+  /// @param sy window pixels down per sheet pixel
   void SetScale(int sx, int sy) {
     sx_ = sx;
     sy_ = sy;
   }
   /// Draws glyph `glyph` of sheet with its top-left pixel at (x, y).
+  /// @param sheet the sheet the glyph is taken from
+  /// @param glyph the glyph's number in the sheet
+  /// @param x the column of its left edge
+  /// @param y the row of its top edge
   void DrawGlyph(const Sheet& sheet, int glyph, int x, int y);
   /// Fills the rectangle of w × h scale units from pixel (x, y).
+  /// @param x the column of the left edge
+  /// @param y the row of the top edge
+  /// @param w the width in scale units
+  /// @param h the height in scale units
   void FillRect(int x, int y, int w, int h);
   /// Draws the line from pixel (x1, y1) to (x2, y2), both ends included.
+  /// @param x1 the first end's column
+  /// @param y1 the first end's row
+  /// @param x2 the other end's column
+  /// @param y2 the other end's row
   void DrawLine(int x1, int y1, int x2, int y2);
 
   /// What has been drawn so far, 0xRRGGBB per pixel, row by row.
+  /// @return Width() × Height() pixels
   const std::vector<std::uint32_t>& Pixels();
 
   /// Ends the frame and returns the rectangles that differ from what was
@@ -75,11 +99,14 @@ class Canvas {
   /// costs a comparison of the two records and nothing else. While the window
   /// is not `shown`, nothing is composed or presented; the next shown frame
   /// is presented whole.
+  /// @param shown whether the window is on the screen
+  /// @return the rectangles to put on the screen, valid until the next call
   const std::vector<Rect>& Present(bool shown);
   /// The next Present reports the whole window (it was exposed or its pixels
   /// were lost).
   void PresentWhole();
   /// How many frames have been composed since Open; for tests and benchmarks.
+  /// @return the count
   int Compositions() const;
 
  private:

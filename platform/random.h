@@ -8,9 +8,13 @@
 namespace glyphconsole::platform {
 
 /// Starts the generator's sequence from seed: the same seed, the same numbers.
+/// @param seed any number
 void SeedRandom(std::uint64_t seed);
 
 /// A pseudo-random integer in a..b inclusive (a when b < a).
+/// @param a the least number
+/// @param b the greatest number
+/// @return the number
 int Rand(int a, int b);
 
 }  // namespace glyphconsole::platform

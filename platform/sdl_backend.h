@@ -12,6 +12,7 @@ namespace glyphconsole::platform {
 
 /// Starts SDL's video. Throws WindowError when there is no real display (SDL
 /// would otherwise fall back to an invisible offscreen driver).
+/// @return the backend, to hand to Install
 std::unique_ptr<Backend> MakeSdlBackend();
 
 }  // namespace glyphconsole::platform

@@ -28,24 +28,39 @@ class Sheet : public std::enable_shared_from_this<Sheet> {
   /// A pixel is opaque when its alpha is at least one half, or, in an image
   /// without alpha, when its colour is not `mask` (0xRRGGBB). Null when a size
   /// is 0 or below or the image holds fewer than `glyphs` cells.
+  /// @param image the sheet's image
+  /// @param glyph_width a glyph's width in pixels
+  /// @param glyph_height a glyph's height in pixels
+  /// @param glyphs how many glyphs to cut
+  /// @param mask the colour that is transparent in an image without alpha
+  /// @return the sheet, or null
   static std::shared_ptr<const Sheet> Cut(const PixelMap& image, int glyph_width, int glyph_height,
                                           int glyphs, std::uint32_t mask);
 
   /// A glyph's width in sheet pixels.
+  /// @return the width
   int GlyphWidth() const { return glyph_width_; }
   /// A glyph's height in sheet pixels.
+  /// @return the height
   int GlyphHeight() const { return glyph_height_; }
   /// How many glyphs the sheet holds.
+  /// @return the count
   int Glyphs() const { return glyphs_; }
 
   /// The opaque runs of glyph k (0 <= k < Glyphs()), row by row.
+  /// @param k the glyph
+  /// @return its runs
   std::span<const Span> Spans(int k) const {
     return {spans_.data() + span_start_[k], spans_.data() + span_start_[k + 1]};
   }
   /// Whether every opaque pixel of glyph k is white, so that it draws as the
   /// drawing colour itself (the glyph sheets are).
+  /// @param k the glyph
+  /// @return true when white
   bool White(int k) const { return white_[k] != 0; }
   /// Glyph k's pixels, row by row, 0xAARRGGBB with alpha 0 or 255.
+  /// @param k the glyph
+  /// @return GlyphWidth() × GlyphHeight() pixels
   const std::uint32_t* Pixels(int k) const {
     return pixels_.data() + static_cast<std::size_t>(k) * glyph_width_ * glyph_height_;
   }

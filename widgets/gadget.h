@@ -74,7 +74,7 @@ class gadget {
                                              std::int32_t w, std::int32_t h,
                                              const std::shared_ptr<gadget>& parent);
   /// CreateWindow and CreateLabel with a UTF-8 title, kept as its glyphs
-  /// (display::GlyphText: "\n" becomes a label's line break 255).
+  /// (display::GlyphText: `"\n"` becomes a label's line break 255).
   static std::shared_ptr<gadget> CreateWindow(std::string_view title, std::int32_t x,
                                               std::int32_t y, std::int32_t w, std::int32_t h,
                                               const std::shared_ptr<gadget>& parent);
