@@ -30,7 +30,10 @@ struct MouseState {
   std::int32_t MouseRightReleased = 0;   ///< the same for the right button
   std::int32_t MouseMiddleReleased = 0;  ///< the same for the middle button
 };
+/// The mouse as UpdateMouse left it, the module's one state; the globals below name its fields.
 inline MouseState mouse_state;
+/// @{
+/// The field of mouse_state of the same name, by the name programs use.
 inline std::int32_t& MouseCellX = mouse_state.MouseCellX;
 inline std::int32_t& MouseCellY = mouse_state.MouseCellY;
 inline std::int32_t& MouseLeftDown = mouse_state.MouseLeftDown;
@@ -39,6 +42,8 @@ inline std::int32_t& MouseMiddleDown = mouse_state.MouseMiddleDown;
 inline std::int32_t& MouseLeftReleased = mouse_state.MouseLeftReleased;
 inline std::int32_t& MouseRightReleased = mouse_state.MouseRightReleased;
 inline std::int32_t& MouseMiddleReleased = mouse_state.MouseMiddleReleased;
+/// @}
+/// Returns every field of mouse_state to its start value.
 inline void ResetMouse() { mouse_state = MouseState{}; }
 
 /// Reads the pointer and the buttons into the globals above: the console
@@ -49,17 +54,25 @@ inline void ResetMouse() { mouse_state = MouseState{}; }
 void UpdateMouse();
 /// 1 when the cell of the last UpdateMouse lies in the w × h cells whose
 /// top-left cell is (x, y), else 0 (always 0 for w or h of 0 or below).
+/// @param x the rectangle's left column
+/// @param y the rectangle's top row
+/// @param w its width in cells
+/// @param h its height in cells
+/// @return 1 or 0
 int MouseInCells(int x, int y, int w, int h);
 
 /// The backend's oldest queued event (platform::Backend::PollEvent), the
 /// same in every field but one: a button, motion or wheel event has cell_x
 /// and cell_y set to the cell under its pointer position as UpdateMouse
 /// reckons cells (the other events keep -1). None when the queue is empty.
+/// @return the event, or none
 std::optional<platform::Event> PollEvent();
 /// platform::Backend::WaitEvent with the cell set as PollEvent sets it, and
 /// no other difference: waits up to timeout_ms milliseconds
 /// (platform::WaitForever: no limit) for an event, using no processor time
 /// meanwhile; none when the time ran out.
+/// @param timeout_ms the longest wait in milliseconds, or platform::WaitForever
+/// @return the event, or none
 std::optional<platform::Event> WaitEvent(int timeout_ms);
 
 }  // namespace glyphconsole::display

@@ -28,8 +28,10 @@ namespace glyphconsole::display {
 /// when it throws one. A program usually prints it and ends.
 class FatalError : public std::runtime_error {
  public:
+  /// The error with the message, in UTF-8.
   using std::runtime_error::runtime_error;
   /// The message as text, kept as its bytes (see ToBytes).
+  /// @param message the message
   explicit FatalError(const text& message) : std::runtime_error(ToBytes(message)) {}
 };
 
@@ -60,7 +62,7 @@ struct SettingsState {
   /// The glyphs' foreground and background shapes, glyph k of each being
   /// character k; set by LoadTileset.
   std::shared_ptr<const platform::Sheet> TilesetFg;
-  std::shared_ptr<const platform::Sheet> TilesetBg;
+  std::shared_ptr<const platform::Sheet> TilesetBg;  ///< the background shapes (see TilesetFg)
   /// Red of colour k at k, green at 256 + k, blue at 512 + k; 768 zero bytes
   /// once InitConsole ran, filled by LoadPalette.
   std::vector<std::uint8_t> Palette;
@@ -72,7 +74,11 @@ struct SettingsState {
   text AppTitle = u"Quillomar";
   bool initialised = false;  ///< InitConsole has run
 };
+/// The console's configuration, glyph sheets, palette and labels, the module's one state; the
+/// globals below name its fields.
 inline SettingsState settings_state;
+/// @{
+/// The field of settings_state of the same name, by the name programs use.
 inline std::int32_t& ConsoleColumns = settings_state.ConsoleColumns;
 inline std::int32_t& ConsoleRows = settings_state.ConsoleRows;
 inline std::int32_t& ConsoleScale = settings_state.ConsoleScale;
@@ -90,6 +96,8 @@ inline std::vector<std::uint8_t>& Palette = settings_state.Palette;
 inline std::vector<text>& OkLabels = settings_state.OkLabels;
 inline std::vector<text>& YesNoLabels = settings_state.YesNoLabels;
 inline text& AppTitle = settings_state.AppTitle;
+/// @}
+/// Returns every field of settings_state to its start value.
 inline void ResetSettings() { settings_state = SettingsState{}; }
 
 /// Prepares the console layer once (the tokenizer, Palette, the button
@@ -103,6 +111,7 @@ void InitConsole();
 /// unknown keyword, a wrong number of arguments or a line longer than 65535
 /// characters, and "Failed to read <path>" when the file cannot be read.
 /// Sets SettingsLoaded to 1 once the whole file was read.
+/// @param path the settings file's path
 void ReadDisplaySettings(const text& path);
 /// Brings the console up on the backend in use (platform::Install first):
 /// reads the settings file at path, loads the glyph sheets and the palette
@@ -113,22 +122,25 @@ void ReadDisplaySettings(const text& path);
 /// was read yet (SettingsLoaded is 0), it throws FatalError "Failed to read
 /// <path>". Throws FatalError with the message for any other fault too;
 /// nothing opens then.
+/// @param path the settings file's path
+/// @param title the window's title, or UseDefaultTitle
 void OpenConsole(const text& path, const text& title);
 
 /// The library's default glyph sheets (8 × 8 pixel glyphs in code page 437's
 /// order) and 256-colour palette, which the library carries built in so that
 /// they need no path. The devel component also installs them as files, in
 /// the directory that the CMake package's glyphconsole_DATA_DIR and the
-/// pkg-config variable pkgdatadir name (<prefix>/share/glyphconsole:
+/// pkg-config variable pkgdatadir name (`<prefix>/share/glyphconsole`:
 /// curses_fg.png, curses_bg.png and pallet.png).
 struct DefaultAssets {};
+/// The built-in defaults, to give as a ConsoleSettings tileset or palette.
 inline constexpr DefaultAssets Defaults{};
 
 /// Glyph sheets as images: each 16 × 16 glyphs in rows, foreground the
 /// glyphs' shapes and background the rest of their cells (see LoadTileset).
 struct SheetImages {
-  platform::PixelMap foreground;
-  platform::PixelMap background;
+  platform::PixelMap foreground;  ///< the glyphs' shapes
+  platform::PixelMap background;  ///< the rest of their cells
 };
 
 /// The console's configuration given by the program instead of a settings
@@ -193,6 +205,7 @@ struct ConsoleSettings {
 /// for a window too large. Nothing opens then. The faults of a file's form
 /// (an unknown keyword, a wrong number of arguments, a file that cannot be
 /// read) have no counterpart: the compiler refuses their like.
+/// @param settings the console's configuration
 void OpenConsole(const ConsoleSettings& settings);
 
 }  // namespace glyphconsole::display

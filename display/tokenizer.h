@@ -24,10 +24,15 @@ struct TokenizerState {
   std::uint8_t TokenCount = 0;   ///< how many entries of TokenWords the last line filled
   bool initialised = false;      ///< InitTokenizer has run
 };
+/// The tokenizer's word slots, the module's one state; the globals below name its fields.
 inline TokenizerState tokenizer_state;
+/// @{
+/// The field of tokenizer_state of the same name, by the name programs use.
 inline std::uint8_t& TokenLimit = tokenizer_state.TokenLimit;
 inline std::vector<text>& TokenWords = tokenizer_state.TokenWords;
 inline std::uint8_t& TokenCount = tokenizer_state.TokenCount;
+/// @}
+/// Returns every field of tokenizer_state to its start value.
 inline void ResetTokenizer() { tokenizer_state = TokenizerState{}; }
 /// The characters kept outside double quotes: code 32 to 126 except the
 /// comma, "<", "=", ">" and "?".
@@ -43,7 +48,10 @@ void InitTokenizer();
 /// TokenWords and TokenCount); "" for a comment line. Double quotes keep
 /// commas and any character in a word; "//" starts a comment. An unclosed
 /// quote shows a warning message box naming `where` (such as "on line 3 of
-/// data\graphics.txt") and the line is still used.
+/// `data\graphics.txt`") and the line is still used.
+/// @param line the line
+/// @param where where the line is, for the warning
+/// @return the keyword, or "" for a comment line
 text TokenizeLine(const text& line, const text& where);
 
 }  // namespace glyphconsole::display

@@ -28,10 +28,13 @@ inline constexpr std::uint8_t ReplacementGlyph = '?';
 class Utf8Reader {
  public:
   /// A reader of utf8, which must outlive it.
+  /// @param utf8 the text to read
   explicit Utf8Reader(std::string_view utf8) : rest_(utf8) {}
   /// Whether every character has been read.
+  /// @return true at the end
   bool AtEnd() const { return rest_.empty(); }
   /// The next character, U+FFFD for an ill-formed part; only when !AtEnd().
+  /// @return the character
   char32_t Next();
 
  private:
@@ -51,15 +54,23 @@ class Utf8Reader {
 /// - `"\n"` → 255, the line break of the text functions, and U+00A0 (no-break
 ///   space, 255 in code page 437) → 32, which looks the same;
 /// - ReplacementGlyph for everything else, other control characters included.
+/// @param c the character
+/// @return its glyph
 std::uint8_t GlyphOf(char32_t c);
 /// The character that glyph g stands for in that table: GlyphOf(CharacterOf(g))
 /// is g for every glyph (255 is `"\n"`).
+/// @param g the glyph
+/// @return its character
 char32_t CharacterOf(std::uint8_t g);
 
 /// The text of glyphs for the UTF-8 utf8, GlyphOf of each character: what the
 /// text functions draw for it (`"\n"` becoming their line break 255).
+/// @param utf8 the text in UTF-8
+/// @return the glyphs
 text GlyphText(std::string_view utf8);
 /// UTF-8 for a text of glyphs, CharacterOf each character's low 8 bits.
+/// @param glyphs the glyphs
+/// @return the text in UTF-8
 std::string Utf8Text(const text& glyphs);
 
 }  // namespace glyphconsole::display
