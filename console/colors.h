@@ -56,6 +56,10 @@ inline constexpr std::uint8_t White = 231;   ///< 255 255 255
 /// between the two colours' red, green and blue; the lowest number among
 /// equals. Only colours a grid paints are chosen: never 255 (Keep) nor
 /// DefaultTransparentColor. 0 before a palette is loaded.
+/// @param r red
+/// @param g green
+/// @param b blue
+/// @return the colour's number
 std::uint8_t NearestColor(std::uint8_t r, std::uint8_t g, std::uint8_t b);
 
 }  // namespace glyphconsole::console

@@ -46,38 +46,77 @@ class gadget {
   std::vector<std::shared_ptr<gadget>> child;  ///< drawn after this gadget, in order
   std::int32_t hidden = 0;                     ///< non-zero: neither it nor its children are drawn
   text title;                                  ///< window title, label text or button caption
-  /// Kept for callers that track focus; drawing and the dialogs ignore them.
+  /// Kept for callers that track focus; drawing and the dialogs ignore it.
   std::int32_t active = 0;
-  std::shared_ptr<gadget> nextactive;
+  std::shared_ptr<gadget> nextactive;  ///< kept for callers, as active is
 
   /// A gadget of kind WINDOW with the default colours, no size and no title.
   gadget() = default;
   virtual ~gadget() = default;
-  gadget(const gadget&) = default;
-  gadget& operator=(const gadget&) = default;
-  gadget(gadget&&) = default;
-  gadget& operator=(gadget&&) = default;
+  /// A copy, sharing the children. @param other the gadget copied
+  gadget(const gadget& other) = default;
+  /// Copies, sharing the children. @param other the gadget copied
+  /// @return this gadget
+  gadget& operator=(const gadget& other) = default;
+  /// Moves. @param other the gadget moved from
+  gadget(gadget&& other) = default;
+  /// Moves. @param other the gadget moved from
+  /// @return this gadget
+  gadget& operator=(gadget&& other) = default;
 
   /// Writes the gadget and its children into grid; (ox, oy) is the parent's
-  /// absolute cell. Returns 0.
+  /// absolute cell.
+  /// @param grid the grid written into
+  /// @param ox the parent's column
+  /// @param oy the parent's row
+  /// @return 0
   virtual std::int32_t draw(console::tilemap& grid, std::int32_t ox, std::int32_t oy);
 
   /// A new window gadget with title at (x, y) (cells, relative to parent),
   /// w × h cells, appended to parent's children when parent is not null.
   /// Nothing is drawn.
+  /// @param title the title bar's text
+  /// @param x the left column, relative to the parent
+  /// @param y the top row, relative to the parent
+  /// @param w the width in cells
+  /// @param h the height in cells
+  /// @param parent the parent, or null
+  /// @return the gadget
   static std::shared_ptr<gadget> CreateWindow(const text& title, std::int32_t x, std::int32_t y,
                                               std::int32_t w, std::int32_t h,
                                               const std::shared_ptr<gadget>& parent);
   /// CreateWindow for a label: title is its text, word-wrapped over at most
   /// h rows when it is longer than w or holds a character 255 (a line break).
+  /// @param title the label's text
+  /// @param x the left column, relative to the parent
+  /// @param y the top row, relative to the parent
+  /// @param w the width in cells
+  /// @param h the height in cells
+  /// @param parent the parent, or null
+  /// @return the gadget
   static std::shared_ptr<gadget> CreateLabel(const text& title, std::int32_t x, std::int32_t y,
                                              std::int32_t w, std::int32_t h,
                                              const std::shared_ptr<gadget>& parent);
-  /// CreateWindow and CreateLabel with a UTF-8 title, kept as its glyphs
-  /// (display::GlyphText: `"\n"` becomes a label's line break 255).
+  /// CreateWindow with a UTF-8 title, kept as its glyphs (display::GlyphText).
+  /// @param title the title bar's text, in UTF-8
+  /// @param x the left column, relative to the parent
+  /// @param y the top row, relative to the parent
+  /// @param w the width in cells
+  /// @param h the height in cells
+  /// @param parent the parent, or null
+  /// @return the gadget
   static std::shared_ptr<gadget> CreateWindow(std::string_view title, std::int32_t x,
                                               std::int32_t y, std::int32_t w, std::int32_t h,
                                               const std::shared_ptr<gadget>& parent);
+  /// CreateLabel with a UTF-8 title, kept as its glyphs (display::GlyphText:
+  /// `"\n"` becomes a label's line break 255).
+  /// @param title the label's text, in UTF-8
+  /// @param x the left column, relative to the parent
+  /// @param y the top row, relative to the parent
+  /// @param w the width in cells
+  /// @param h the height in cells
+  /// @param parent the parent, or null
+  /// @return the gadget
   static std::shared_ptr<gadget> CreateLabel(std::string_view title, std::int32_t x, std::int32_t y,
                                              std::int32_t w, std::int32_t h,
                                              const std::shared_ptr<gadget>& parent);
@@ -88,9 +127,17 @@ class gadget {
   /// own frame loop until answered. Returns the number of the button chosen
   /// (0 for the first), the last one on Escape, -1 at once for an empty
   /// list. Defined with the dialogs.
+  /// @param title the pop-up's title
+  /// @param message its message
+  /// @param buttons the buttons' captions, in order
+  /// @return the button's number, or -1
   static std::int32_t popup(const text& title, const text& message,
                             const std::vector<text>& buttons);
   /// popup with UTF-8 texts, each drawn as its glyphs (display::GlyphText).
+  /// @param title the pop-up's title, in UTF-8
+  /// @param message its message, in UTF-8
+  /// @param buttons the buttons' captions, in UTF-8, in order
+  /// @return the button's number, or -1
   static std::int32_t popup(std::string_view title, std::string_view message,
                             const std::vector<std::string>& buttons);
 
