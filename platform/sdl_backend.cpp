@@ -258,6 +258,14 @@ class SdlBackend : public Backend {
     return window_ && (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
                           SDL_WINDOW_FULLSCREEN_DESKTOP;
   }
+  // A window opens centred on the first display (SDL_WINDOWPOS_CENTERED).
+  std::optional<Area> UsableArea() override {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+      return std::nullopt;
+    }
+    return Area{usable.w, usable.h};
+  }
 
   int MouseX() override {
     Poll();
