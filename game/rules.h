@@ -65,8 +65,9 @@ void UpdateClock();
 // A lost round shows the time of the losing click.
 void HoldClockIfLost();
 // The Millisecs() time at which the clock as the last frame showed it
-// changes (its next second, or its first once a cell is uncovered); none
-// while it stands still (nothing uncovered yet, or the round lost).
+// changes: its next second, its first once a cell is uncovered, or the
+// start of a round begun after it was shown; none while it stands still
+// (nothing uncovered yet, or the round lost).
 std::optional<std::int32_t> NextClockChange();
 
 }  // namespace game

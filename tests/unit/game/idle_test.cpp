@@ -115,9 +115,10 @@ TEST_F(IdleTest, SleepingShowsTheSameFramesAtTheSameTimes) {
   script.emplace_back(101010, Key(platform::key::Down));
   script.emplace_back(110000, ClickFirst(mine, kLeft));
   script.emplace_back(140123, Key(game::RestartKey));
-  script.emplace_back(150000, [](HeadlessBackend& b) {
-    // Every cell but the mines uncovered at once wins the round; a key
-    // wakes the frame that counts it.
+  script.emplace_back(150000, ClickFirst(digit, kLeft));
+  script.emplace_back(150500, [](HeadlessBackend& b) {
+    // Every other cell but the mines uncovered at once wins the round; a
+    // key wakes the frame that counts it.
     for (int y = 0; y < game::BoardSize; ++y)
       for (int x = 0; x < game::BoardSize; ++x)
         if (Glyph(*game::BoardGrid, x, y) != game::MineGlyph) game::Uncover(x, y);
