@@ -55,17 +55,13 @@ int Pacer::FramesUntil(int time) const {
 int Pacer::Idle(Backend& backend, int frames, std::optional<int> until_ms) {
   int skip = std::min(frames, kLongestIdle);
   if (until_ms) skip = std::min(skip, FramesUntil(*until_ms));
-  if (skip <= 0) return 0;
+  // Input that came since the last wait (during the frame or the flip's
+  // sleep) is for the frame due now.
+  if (skip <= 0 || backend.WaitInput(0)) return 0;
   int wake = DueAfter(skip);
-  // The first wait returns at once for input that came since the last one
-  // (during the frame or the flip's sleep): the frame due now reads it.
-  int left = std::max(Distance(backend.Millisecs(), wake), 0);
-  bool input = false;
-  do {
-    input = backend.WaitInput(left);
-    left = Distance(backend.Millisecs(), wake);
-  } while (!input && left > 0);
-  if (input) {
+  for (int left = Distance(backend.Millisecs(), wake); left > 0;
+       left = Distance(backend.Millisecs(), wake)) {
+    if (!backend.WaitInput(left)) continue;
     // The frame that reads it is the one a loop that runs every frame would
     // have read it in: the first due at or after it came. More input on the
     // way is for that frame too.
@@ -75,6 +71,7 @@ int Pacer::Idle(Backend& backend, int frames, std::optional<int> until_ms) {
          left = Distance(backend.Millisecs(), wake)) {
       backend.WaitInput(left);
     }
+    break;
   }
   carry_ = static_cast<int>((carry_ + std::int64_t{kRemainder} * skip) % 60);
   next_ = wake;

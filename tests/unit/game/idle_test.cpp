@@ -72,7 +72,7 @@ class IdleTest : public GameTest {
     };
   }
   // A click on the first covered cell whose board glyph `test` accepts.
-  Action ClickFirst(std::function<bool(std::uint8_t)> test, int button) {
+  Action ClickFirst(const std::function<bool(std::uint8_t)>& test, int button) {
     return [this, test, button](HeadlessBackend& b) {
       for (int by = 0; by < game::BoardSize; ++by) {
         for (int bx = 0; bx < game::BoardSize; ++bx) {
