@@ -26,8 +26,9 @@ namespace glyphconsole::platform {
 /// due before its timeout one by one, moving the simulated clock to each,
 /// until input arrives, and otherwise moves the clock to the timeout; with
 /// no limit and nothing scheduled it returns false at once, as nothing could
-/// ever come. The mouse is put at window pixels (MoveMouse) and read in the
-/// console's.
+/// ever come; IdleFrames sleeps in WaitInput, so it too takes no real time
+/// and moves the simulated clock to the frame it wakes for. The mouse is put
+/// at window pixels (MoveMouse) and read in the console's.
 class HeadlessBackend : public Backend {
  public:
   /// A backend with no window yet, at simulated time 0, with no input.
@@ -56,6 +57,7 @@ class HeadlessBackend : public Backend {
   int Modifiers() override;
   std::optional<Event> PollEvent() override;
   bool WaitInput(int timeout_ms) override;
+  int IdleFrames(int frames, std::optional<int> until_ms) override;
 
   void MessageBox(const std::string& caption, const std::string& text) override;
   int Millisecs() override { return now_; }

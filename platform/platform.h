@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -239,6 +240,8 @@ struct Event {
 inline constexpr int EventCapacity = 1024;
 /// A timeout for WaitInput and WaitEvent: wait as long as it takes.
 inline constexpr int WaitForever = -1;
+/// A number of frames for IdleFrames: every frame until input comes.
+inline constexpr int IdleForever = std::numeric_limits<int>::max();
 
 /// Thrown when the window cannot be opened; carries the reason.
 class WindowError : public std::runtime_error {
@@ -426,6 +429,27 @@ class Backend {
   /// @param timeout_ms the longest wait in milliseconds, or WaitForever
   /// @return the event, or none
   std::optional<Event> WaitEvent(int timeout_ms);
+  /// Sleeps through frames that would draw nothing new, as WaitInput sleeps,
+  /// keeping the pacing's schedule: called right after Flip, when the program
+  /// knows that the coming frames would draw exactly what the last one drew
+  /// and do nothing unless input comes. It sleeps until the frame due after
+  /// `frames` more, or the first frame due at or after until_ms, whichever
+  /// is sooner; input (a window change too) ends the sleep at the first frame
+  /// due at or after it came, so the next frame reads it as a loop that runs
+  /// every frame would. A program that counts frames adds the result to its
+  /// count; its next frame then runs at the time and with the count it would
+  /// have had. The default, for a backend that does not pace its frames,
+  /// returns 0 at once: the program runs every frame.
+  /// @param frames how many of the coming frames would draw nothing new
+  /// (IdleForever: every one until input)
+  /// @param until_ms a time of the Millisecs() clock when the picture changes
+  /// (a clock's next second); none when only the frame count tells
+  /// @return how many frames it slept through: 0 at once for input that came
+  /// since the last wait or when the next frame is due to change
+  virtual int IdleFrames([[maybe_unused]] int frames,
+                         [[maybe_unused]] std::optional<int> until_ms) {
+    return 0;
+  }
 
   /// Shows text in a modal message box with a warning icon and the caption.
   /// @param caption the box's caption, in UTF-8

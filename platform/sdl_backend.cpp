@@ -241,6 +241,9 @@ class SdlBackend : public Backend {
     input_.MarkWaited();
     return arrived;
   }
+  int IdleFrames(int frames, std::optional<int> until_ms) override {
+    return pacer_.Idle(*this, frames, until_ms);
+  }
   int NextChar() override {
     Poll();
     return input_.TakeChar();
