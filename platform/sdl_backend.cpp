@@ -15,6 +15,7 @@
 
 #include "internal/input_state.h"
 #include "internal/pacer.h"
+#include "internal/pumped_backend.h"
 #include "internal/x11_keyboard.h"
 #include "internal/x11_presenter.h"
 
@@ -117,7 +118,7 @@ WindowChange ChangeOf(Uint8 event) {
   }
 }
 
-class SdlBackend : public Backend {
+class SdlBackend : public PumpedBackend {
  public:
   SdlBackend() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -201,57 +202,6 @@ class SdlBackend : public Backend {
     Pump();
   }
 
-  int KeyHits(int code) override {
-    Poll();
-    return input_.TakeHits(code);
-  }
-  bool KeyHeld(int code) override {
-    Poll();
-    return input_.Held(code);
-  }
-  int Modifiers() override {
-    Poll();
-    return input_.Modifiers();
-  }
-  std::optional<Event> PollEvent() override {
-    Poll();
-    return input_.TakeEvent(Shown());
-  }
-  // Sleeps in the kernel until one of the X connections (or SDL, on other
-  // displays) has something, then reads it: nothing runs while nothing comes.
-  bool WaitInput(int timeout_ms) override {
-    const int start = Millisecs();
-    for (;;) {
-      Pump();
-      if (input_.ArrivedSinceWait()) break;
-      int left = -1;
-      if (timeout_ms >= 0) {
-        const int taken =
-            static_cast<int>(static_cast<unsigned>(Millisecs()) - static_cast<unsigned>(start));
-        if (taken >= timeout_ms) break;
-        left = timeout_ms - taken;
-      }
-      if (keyboard_) {
-        keyboard_->Wait(left);
-      } else {
-        SDL_WaitEventTimeout(nullptr, left);
-      }
-    }
-    const bool arrived = input_.ArrivedSinceWait();
-    input_.MarkWaited();
-    return arrived;
-  }
-  int IdleFrames(int frames, std::optional<int> until_ms) override {
-    return pacer_.Idle(*this, frames, until_ms);
-  }
-  int NextChar() override {
-    Poll();
-    return input_.TakeChar();
-  }
-  void FlushInput() override {
-    Pump();
-    input_.Flush();
-  }
   void SetFullscreen(bool on) override {
     if (!window_ || on == Fullscreen()) return;
     SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -268,35 +218,6 @@ class SdlBackend : public Backend {
       return std::nullopt;
     }
     return Area{usable.w, usable.h};
-  }
-
-  int MouseX() override {
-    Poll();
-    return ToConsole(Shown(), input_.X(), input_.Y()).x;
-  }
-  int MouseY() override {
-    Poll();
-    return ToConsole(Shown(), input_.X(), input_.Y()).y;
-  }
-  bool MouseOnBorder() override {
-    Poll();
-    return ToConsole(Shown(), input_.X(), input_.Y()).on_border;
-  }
-  bool MouseDown(int button) override {
-    Poll();
-    return input_.Down(button);
-  }
-  int ReleaseCount(int button) override {
-    Poll();
-    return input_.TakeReleases(button);
-  }
-  // No pump: it tells of the releases that ReleaseCount already took.
-  std::optional<Release> LastRelease(int button) override {
-    return input_.TakenRelease(button, Shown());
-  }
-  bool CloseRequested() override {
-    Poll();
-    return input_.TakeClose();
   }
 
   void MessageBox(const std::string& caption, const std::string& text) override {
@@ -380,13 +301,23 @@ class SdlBackend : public Backend {
 
   // The input queries come a dozen to a frame, and each look at X's queue is
   // a system call; within one millisecond they get the same answers anyway.
-  void Poll() {
+  void Poll() override {
     if (Millisecs() != last_pump_) Pump();
+  }
+
+  // Sleeps in the kernel until one of the X connections (or SDL, on other
+  // displays) has something.
+  void Sleep(int timeout_ms) override {
+    if (keyboard_) {
+      keyboard_->Wait(timeout_ms);
+    } else {
+      SDL_WaitEventTimeout(nullptr, timeout_ms);
+    }
   }
 
   // Input comes from events, so a press and release between two frames are
   // both seen.
-  void Pump() {
+  void Pump() override {
     last_pump_ = Millisecs();
     // On X11 the keys come on a connection of their own (X11Keyboard), set
     // up once for each window.
@@ -469,8 +400,6 @@ class SdlBackend : public Backend {
   std::vector<SDL_Rect> rects_;
   std::vector<std::uint32_t> staging_;  // the scaled picture, for surfaces of other formats
   int last_pump_ = 0;
-  Pacer pacer_;
-  InputState input_;
   std::unique_ptr<X11Keyboard> keyboard_;
   Uint32 keyboard_window_ = 0;
 };
@@ -478,5 +407,7 @@ class SdlBackend : public Backend {
 }  // namespace
 
 std::unique_ptr<Backend> MakeSdlBackend() { return std::make_unique<SdlBackend>(); }
+
+std::unique_ptr<Backend> MakeWindowBackend() { return MakeSdlBackend(); }
 
 }  // namespace glyphconsole::platform
