@@ -297,7 +297,7 @@ def records(args, site, palette):
             with open(os.path.join(home, "vornect", "records.txt"), "w") as f:
                 f.write(content)
             run(args.headless, tmp, "records", str(mines), *(["new"] if new else []), env=env)
-            return content, rgb_of_png(os.path.join(tmp, "records.png"))
+            return content, window_region(rgb_of_png(os.path.join(tmp, "records.png")), CELL_COLUMNS * page.cell, page.cell)
 
         with Chromium(profile=profile) as browser:
             page = Page(browser, palette)
@@ -305,10 +305,10 @@ def records(args, site, palette):
             browser.until("glyphconsole.storageReady", what="the records loaded")
             page.shot_until(page.all_covered)
             cell = page.cell
-            syncs = browser.evaluate("glyphconsole.syncs")
+            syncs = browser.evaluate("glyphconsole.syncs || 0")
             page.new_round(1)
             shot = page.win_one_mine()
-            browser.until(f"glyphconsole.syncs > {syncs}", what="the records written to storage")
+            browser.until(f"(glyphconsole.syncs || 0) > {syncs}", what="the records written to storage")
             content, want = rendered(1, new=True)
             check(content.startswith("vornect records 1\n") and " best " in content,
                   f"the win is in the page's records file: {content!r}")
