@@ -21,5 +21,8 @@
 #include "platform/sdl_backend.h"
 #include "platform/sheet.h"
 #include "platform/view.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web_backend.h"
+#endif
 #include "widgets/dialogs.h"
 #include "widgets/gadget.h"

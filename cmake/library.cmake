@@ -38,6 +38,10 @@ endfunction()
 glyphconsole_embed(glyphconsole_fg_bytes curses_fg.png)
 glyphconsole_embed(glyphconsole_bg_bytes curses_bg.png)
 glyphconsole_embed(glyphconsole_palette_bytes pallet.png)
+# It names the layer's internal header by its full path: an include directory
+# into the layer's folder would let display/strings.h stand in for the C
+# library's <strings.h>.
+set(glyphconsole_source_dir ${CMAKE_CURRENT_SOURCE_DIR})
 configure_file(cmake/default_assets.cpp.in ${CMAKE_CURRENT_BINARY_DIR}/glyphconsole_default_assets.cpp
                @ONLY)
 
@@ -58,6 +62,18 @@ foreach(layer IN LISTS glyphconsole_layers)
   math(EXPR level "${level} + 1")
   set(target glyphconsole_${layer})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${layer}/*.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+       ${CMAKE_CURRENT_SOURCE_DIR}/${layer}/*.h)
+  if(layer STREQUAL "platform" AND EMSCRIPTEN)
+    # In a browser the page's backend stands in for SDL's and X11's.
+    list(FILTER sources EXCLUDE REGEX "/(sdl_backend|x11_[a-z_]*)\\.cpp$")
+    file(GLOB web_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/*.cpp)
+    file(GLOB web_headers CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+         ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/*.h)
+    list(APPEND sources ${web_sources})
+    list(APPEND headers ${web_headers})
+    file(MAKE_DIRECTORY ${glyphconsole_build_include}/glyphconsole/platform/web)
+  endif()
   add_library(${target} STATIC ${sources})
   add_library(glyphconsole::${layer} ALIAS ${target})
   set_target_properties(${target} PROPERTIES EXPORT_NAME ${layer})
@@ -69,8 +85,6 @@ foreach(layer IN LISTS glyphconsole_layers)
   endif()
   set(below ${layer})
 
-  file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
-       ${CMAKE_CURRENT_SOURCE_DIR}/${layer}/*.h)
   list(APPEND glyphconsole_public_headers ${headers})
   file(MAKE_DIRECTORY ${glyphconsole_build_include}/glyphconsole/${layer})
   foreach(header IN LISTS headers)
@@ -86,12 +100,28 @@ target_compile_features(glyphconsole_platform PUBLIC cxx_std_20)
 target_include_directories(glyphconsole_platform
   PUBLIC $<BUILD_INTERFACE:${glyphconsole_build_include}>
          $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
-target_link_libraries(glyphconsole_platform PRIVATE SDL2::SDL2 PNG::PNG X11::X11 X11::Xext)
+if(EMSCRIPTEN)
+  # A program's loop runs as on the desktop: ASYNCIFY lets the waits in Flip
+  # and WaitInput hand the page back to the browser. The page's side of the
+  # backend is a library of JavaScript, and its stored files go to IndexedDB
+  # through IDBFS. The programs catch exceptions, which Emscripten leaves
+  # out unless asked.
+  set(glyphconsole_web_js ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/web_backend.js)
+  target_link_libraries(glyphconsole_platform PRIVATE PNG::PNG)
+  target_compile_options(glyphconsole_platform PUBLIC -fexceptions)
+  target_link_options(glyphconsole_platform PUBLIC
+    -fexceptions -sASYNCIFY -sALLOW_MEMORY_GROWTH -lidbfs.js
+    "SHELL:--js-library ${glyphconsole_web_js}"
+    "-sASYNCIFY_IMPORTS=['glyphconsole_web_wait','glyphconsole_web_keep','glyphconsole_web_store']")
+  set_property(TARGET glyphconsole_platform APPEND PROPERTY INTERFACE_LINK_DEPENDS
+               ${glyphconsole_web_js})
+else()
+  target_link_libraries(glyphconsole_platform PRIVATE SDL2::SDL2 PNG::PNG X11::X11 X11::Xext)
+endif()
 # The built-in defaults are handed out by the display layer; their source is
-# made in the build tree and names the layer's internal header from there.
+# made in the build tree.
 target_sources(glyphconsole_display PRIVATE
                ${CMAKE_CURRENT_BINARY_DIR}/glyphconsole_default_assets.cpp)
-target_include_directories(glyphconsole_display PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/display)
 
 # The whole library, as programs use it.
 add_library(glyphconsole INTERFACE)

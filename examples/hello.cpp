@@ -9,7 +9,7 @@ using namespace glyphconsole;
 int main() {
   namespace color = console::color;  // the default palette's colours by name
   try {
-    platform::Install(platform::MakeSdlBackend());
+    platform::Install(platform::MakeWindowBackend());
     // 24 × 7 cells of the default glyph sheets and palette, built into the
     // library; each glyph pixel is drawn 3 × 3.
     display::OpenConsole({.columns = 24, .rows = 7, .scale = 3, .title = "Hello"});

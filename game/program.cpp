@@ -14,9 +14,9 @@
 
 namespace game {
 
-void StartProgram() {
+void StartProgram(std::optional<std::uint32_t> seed) {
   display::InitConsole();
-  platform::SeedRandom(static_cast<std::uint32_t>(platform::Get().Millisecs()));
+  platform::SeedRandom(seed.value_or(static_cast<std::uint32_t>(platform::Get().Millisecs())));
   // The player may resize the window; the board is shown at the largest
   // whole multiple that fits.
   platform::Get().SetWindowMode(platform::WindowMode::Resizable);
@@ -32,8 +32,8 @@ bool RunFrame() {
   return !screen.CloseRequested();
 }
 
-void Run() {
-  StartProgram();
+void Run(std::optional<std::uint32_t> seed) {
+  StartProgram(seed);
   while (RunFrame()) {
   }
   // Closing the window abandons a round in play.

@@ -4,19 +4,22 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 
 #include "library.h"
 
 namespace game {
 
-// Brings the console up from data\graphics.txt and sets the game up. Throws
+// Brings the console up from data\graphics.txt and sets the game up, the
+// random numbers seeded from `seed` or, without one, from the clock. Throws
 // display::FatalError for a fault in the data files.
-void StartProgram();
+void StartProgram(std::optional<std::uint32_t> seed = std::nullopt);
 // One iteration of the loop: clear, the game's frame, flip. False once the
 // window's close request has been seen.
 bool RunFrame();
-// Start-up, then frames until the window is closed.
-void Run();
+// Start-up (seeded as StartProgram is), then frames until the window is
+// closed.
+void Run(std::optional<std::uint32_t> seed = std::nullopt);
 
 // Runs the program's body and returns its exit status: 0 when it returns,
 // -1 when anything is thrown out of it (a fault in the data files, no

@@ -110,6 +110,19 @@ std::string Stamp() {
   return text;
 }
 
+// Renames `from` to `to` unless `to` exists; -1 with errno EINVAL where the
+// system cannot tell (a web page's has no renameat2).
+int RenameNoReplace(const char* from, const char* to) {
+#ifdef __EMSCRIPTEN__
+  (void)from;
+  (void)to;
+  errno = EINVAL;
+  return -1;
+#else
+  return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+#endif
+}
+
 // Renames `file` to a name of its own beside it, never over another file.
 // Returns the new path, or "" with `why` set.
 std::string MoveAside(const fs::path& file, std::string& why) {
@@ -117,7 +130,7 @@ std::string MoveAside(const fs::path& file, std::string& why) {
   int last = EEXIST;
   for (int n = 1; n <= 100; ++n) {
     std::string aside = n == 1 ? base : base + "-" + std::to_string(n);
-    if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+    if (RenameNoReplace(file.c_str(), aside.c_str()) == 0) {
       return aside;
     }
     int error = errno;

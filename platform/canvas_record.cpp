@@ -68,20 +68,24 @@ constexpr std::size_t kMostStale = 32;
 }  // namespace
 
 // A thread that composes the odd bands while the caller composes the even
-// ones: started and waited for through the two semaphores.
+// ones: started and waited for through the two semaphores. A plain thread
+// with a flag of its own rather than a jthread: not every standard library
+// the library is built with has jthread (libc++ 13, the browser's).
 struct CanvasRecord::Helper {
   explicit Helper(CanvasRecord& canvas)
-      : thread([this, &canvas](const std::stop_token& stop) {
+      : thread([this, &canvas] {
           for (;;) {
             start.acquire();
-            if (stop.stop_requested()) return;
+            // Set before the release that woke it, so seen once woken.
+            if (stop) return;
             canvas.ComposeBands(1, compare);
             done.release();
           }
         }) {}
   ~Helper() {
-    thread.request_stop();
+    stop = true;
     start.release();
+    thread.join();
   }
   Helper(const Helper&) = delete;
   Helper& operator=(const Helper&) = delete;
@@ -89,7 +93,8 @@ struct CanvasRecord::Helper {
   std::binary_semaphore start{0};
   std::binary_semaphore done{0};
   bool compare = false;
-  std::jthread thread;  // last: it starts once the rest exists, and is joined first
+  bool stop = false;
+  std::thread thread;  // last: it starts once the rest exists
 };
 
 CanvasRecord::CanvasRecord() = default;

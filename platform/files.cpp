@@ -11,6 +11,10 @@
 #include <system_error>
 #include <utility>
 
+#ifdef __EMSCRIPTEN__
+#include <glyphconsole/platform/web/web_backend.h>
+#endif
+
 namespace glyphconsole::platform {
 namespace {
 
@@ -97,10 +101,15 @@ bool IsFile(const std::string& path) {
 }
 
 bool EnterProgramDirectory() {
+#ifdef __EMSCRIPTEN__
+  // A page's files are packed with it at the root of its file system.
+  return chdir("/") == 0;
+#else
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return false;
   return chdir(exe.parent_path().c_str()) == 0;
+#endif
 }
 
 std::error_code WriteFileAtomically(const std::string& path, std::string_view bytes,
@@ -136,6 +145,12 @@ std::error_code WriteFileAtomically(const std::string& path, std::string_view by
   // an error would describe a file that no longer exists.
   const Fd directory(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (directory.get() >= 0) ::fsync(directory.get());
+#ifdef __EMSCRIPTEN__
+  // In a page the files are in memory and the browser's storage is the
+  // disk. Not reported either, for the same reason; the next store takes
+  // whatever this one could not.
+  StoreBrowserStorage();
+#endif
   return {};
 }
 

@@ -33,7 +33,9 @@ inline constexpr std::int32_t LockedTemp = 1;
 // temporary file beside it, which is flushed to the disk and then renamed
 // over the file; the directory is flushed after the rename. A missing file
 // is created; an existing one keeps its permission bits; a symbolic link is
-// followed and the file it names replaced. temp: UniqueTemp or LockedTemp.
+// followed and the file it names replaced. In a web page the directories
+// kept in the browser's storage (KeepInBrowserStorage) are stored after the
+// rename, before it returns. temp: UniqueTemp or LockedTemp.
 // Returns no error once the new content is in place; otherwise the error of
 // the step that failed, with the old file untouched and the temporary file
 // removed.

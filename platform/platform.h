@@ -1,8 +1,9 @@
 // The desktop services the console layer and its programs run on: one
 // window with 2D drawing, glyph sheets, keyboard and mouse (polled counters
-// and an event queue), a message box and the millisecond clock. Two backends
-// implement it: SDL2 for a real window and an in-memory one that tests drive
-// frame by frame.
+// and an event queue), a message box and the millisecond clock. Three
+// backends implement it: SDL2 for a real window, the page's canvas in a web
+// browser (web/web_backend.h) and an in-memory one that tests drive frame by
+// frame.
 #pragma once
 
 #include <cstdint>
@@ -380,6 +381,10 @@ Backend& Get();
 // Makes backend the one in use, replacing (and destroying) the one before:
 // MakeSdlBackend() for a real window, a HeadlessBackend for tests.
 void Install(std::unique_ptr<Backend> backend);
+// The backend of a real window where the program is built for: SDL's
+// (MakeSdlBackend) on the desktop, the page's canvas (MakeWebBackend) in a
+// browser. Throws WindowError when there is no display.
+std::unique_ptr<Backend> MakeWindowBackend();
 // Whether a backend has been installed.
 bool Installed();
 

@@ -468,4 +468,6 @@ class SdlBackend : public Backend {
 
 std::unique_ptr<Backend> MakeSdlBackend() { return std::make_unique<SdlBackend>(); }
 
+std::unique_ptr<Backend> MakeWindowBackend() { return MakeSdlBackend(); }
+
 }  // namespace glyphconsole::platform

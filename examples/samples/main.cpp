@@ -12,7 +12,7 @@ using namespace glyphconsole;
 int main() {
   try {
     platform::EnterProgramDirectory();
-    platform::Install(platform::MakeSdlBackend());
+    platform::Install(platform::MakeWindowBackend());
     // A fixed seed, so that the samples start the same at every run.
     platform::SeedRandom(1);
     display::InitConsole();

@@ -1,0 +1,264 @@
+#include <glyphconsole/platform/web/web_backend.h>
+
+#include <emscripten.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "../internal/input_state.h"
+#include "../internal/pacer.h"
+
+// The page's side, in web_backend.js.
+extern "C" {
+void glyphconsole_web_open(int width, int height, const char* title);
+void glyphconsole_web_page_size(int* out);
+void glyphconsole_web_present(const void* pixels, int width, int height, int x, int y, int w,
+                              int h);
+void glyphconsole_web_presented();
+void glyphconsole_web_place(int x, int y, int scale);
+int glyphconsole_web_next_event(int* out);
+int glyphconsole_web_hidden();
+void glyphconsole_web_wait(int ms);
+void glyphconsole_web_set_fullscreen(int on);
+int glyphconsole_web_fullscreen();
+void glyphconsole_web_message(const char* caption, const char* text);
+double glyphconsole_web_time_origin();
+int glyphconsole_web_keep(const char* path);
+int glyphconsole_web_store();
+}
+
+namespace glyphconsole::platform {
+namespace {
+
+// The kinds of input record web_backend.js queues, each with five ints.
+enum Input : std::uint8_t {
+  kKeyDown = 1,   // code
+  kKeyUp = 2,     // code
+  kText = 3,      // code point
+  kPress = 4,     // button, x, y
+  kRelease = 5,   // button, x, y
+  kMotion = 6,    // -, x, y
+  kWheel = 7,     // dx, dy, x, y
+  kFocus = 8,     // in
+  kResize = 9,    // width, height
+  kHide = 10,     // hidden
+  kPointer = 11,  // entered
+};
+
+class WebBackend : public Backend {
+ public:
+  WebBackend() : origin_(glyphconsole_web_time_origin()) {}
+
+  void OpenWindow(int width, int height, const std::string& title) override {
+    if (width <= 0 || height <= 0) throw WindowError("Cannot open the window: no size");
+    glyphconsole_web_open(width, height, title.c_str());
+    Screen().Open(width, height);
+    rgba_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0xFF000000U);
+    hidden_ = glyphconsole_web_hidden() != 0;
+    std::array<int, 2> size{};
+    glyphconsole_web_page_size(size.data());
+    Fit(size[0], size[1]);
+    pacer_.Start(Millisecs());
+  }
+
+  // The changed pixels go to the canvas before the wait, so that the
+  // browser paints them while the program sleeps; the wait always yields,
+  // or the page would stop while a frame takes longer than its period.
+  void Flip() override {
+    const auto& changed = Screen().Present(!hidden_ && !rgba_.empty());
+    if (!changed.empty()) Show(changed);
+    const int wait = pacer_.Advance(Millisecs());
+    emscripten_sleep(static_cast<unsigned>(wait));
+    Pump();
+  }
+
+  int KeyHits(int code) override {
+    Pump();
+    return input_.TakeHits(code);
+  }
+  bool KeyHeld(int code) override {
+    Pump();
+    return input_.Held(code);
+  }
+  int Modifiers() override {
+    Pump();
+    return input_.Modifiers();
+  }
+  std::optional<Event> PollEvent() override {
+    Pump();
+    return input_.TakeEvent(Shown());
+  }
+  // The page wakes the wait when input comes; nothing runs meanwhile.
+  bool WaitInput(int timeout_ms) override {
+    const int start = Millisecs();
+    for (;;) {
+      Pump();
+      if (input_.ArrivedSinceWait()) break;
+      int left = -1;
+      if (timeout_ms >= 0) {
+        const int taken =
+            static_cast<int>(static_cast<unsigned>(Millisecs()) - static_cast<unsigned>(start));
+        if (taken >= timeout_ms) break;
+        left = timeout_ms - taken;
+      }
+      glyphconsole_web_wait(left);
+    }
+    const bool arrived = input_.ArrivedSinceWait();
+    input_.MarkWaited();
+    return arrived;
+  }
+  int NextChar() override {
+    Pump();
+    return input_.TakeChar();
+  }
+  void FlushInput() override {
+    Pump();
+    input_.Flush();
+  }
+  // The browser enters fullscreen only during the input that asked for it,
+  // which the frame that reads it follows closely enough; the page's resize
+  // then fits the console again.
+  void SetFullscreen(bool on) override {
+    if (on != Fullscreen()) glyphconsole_web_set_fullscreen(on ? 1 : 0);
+  }
+  bool Fullscreen() override { return glyphconsole_web_fullscreen() != 0; }
+
+  int MouseX() override {
+    Pump();
+    return ToConsole(Shown(), input_.X(), input_.Y()).x;
+  }
+  int MouseY() override {
+    Pump();
+    return ToConsole(Shown(), input_.X(), input_.Y()).y;
+  }
+  bool MouseOnBorder() override {
+    Pump();
+    return ToConsole(Shown(), input_.X(), input_.Y()).on_border;
+  }
+  bool MouseDown(int button) override {
+    Pump();
+    return input_.Down(button);
+  }
+  int ReleaseCount(int button) override {
+    Pump();
+    return input_.TakeReleases(button);
+  }
+  // No pump: it tells of the releases that ReleaseCount already took.
+  std::optional<Release> LastRelease(int button) override {
+    return input_.TakenRelease(button, Shown());
+  }
+  // A page is closed by the browser, never asked.
+  bool CloseRequested() override {
+    Pump();
+    return input_.TakeClose();
+  }
+
+  void MessageBox(const std::string& caption, const std::string& text) override {
+    glyphconsole_web_message(caption.c_str(), text.c_str());
+  }
+
+  // Milliseconds since the epoch, so that a seed taken from the clock
+  // differs from one visit to the next (the page's own clock starts at 0
+  // with each load).
+  int Millisecs() override {
+    const double now = origin_ + emscripten_get_now();
+    return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(now)));
+  }
+
+ private:
+  // The page is width × height device pixels now: the console is fitted
+  // into them and the canvas laid where the view puts it.
+  void Fit(int width, int height) {
+    ShowIn(width, height);
+    const View& view = Shown();
+    glyphconsole_web_place(view.x, view.y, view.scale);
+  }
+
+  // The changed rectangles, in the canvas's byte order, onto the canvas.
+  void Show(const std::vector<Rect>& changed) {
+    const auto& pixels = Screen().Pixels();
+    const int width = WindowWidth();
+    for (const Rect& r : changed) {
+      for (int y = r.y; y < r.y + r.h; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        for (int x = r.x; x < r.x + r.w; ++x) {
+          const std::uint32_t p = pixels[row + static_cast<std::size_t>(x)];
+          // 0xRRGGBB into the bytes R, G, B, 255.
+          rgba_[row + static_cast<std::size_t>(x)] =
+              0xFF000000U | ((p & 0xFFU) << 16) | (p & 0xFF00U) | ((p >> 16) & 0xFFU);
+        }
+      }
+      glyphconsole_web_present(rgba_.data(), width, WindowHeight(), r.x, r.y, r.w, r.h);
+    }
+    glyphconsole_web_presented();
+  }
+
+  // Takes the input the page queued since the last look.
+  void Pump() {
+    input_.SetTime(Millisecs());
+    std::array<int, 6> e{};
+    while (glyphconsole_web_next_event(e.data()) != 0) {
+      switch (e[0]) {
+        case kKeyDown:
+        case kKeyUp: {
+          const bool down = e[0] == kKeyDown;
+          input_.Key(e[1], down);
+          const int plain = PlainKey(e[1]) != 0 ? PlainKey(e[1]) : e[1];
+          if (down && (plain == key::Enter || plain == key::Backspace)) input_.Type(plain);
+          break;
+        }
+        case kText: input_.Type(e[1]); break;
+        case kPress:
+        case kRelease:
+          input_.Move(e[2], e[3]);
+          input_.Button(e[1], e[0] == kPress);
+          break;
+        case kMotion: input_.Motion(e[2], e[3]); break;
+        case kWheel:
+          input_.Move(e[3], e[4]);
+          input_.Wheel(e[1], e[2]);
+          break;
+        case kFocus: input_.Focus(e[1] != 0); break;
+        case kResize:
+          Fit(e[1], e[2]);
+          input_.WindowChanged(WindowChange::Resized, e[1], e[2]);
+          break;
+        case kHide:
+          hidden_ = e[1] != 0;
+          // Shown again, the page may have dropped the canvas's pixels.
+          if (!hidden_) Screen().PresentWhole();
+          input_.WindowChanged(hidden_ ? WindowChange::Hidden : WindowChange::Shown);
+          break;
+        case kPointer:
+          input_.WindowChanged(e[1] != 0 ? WindowChange::Entered : WindowChange::Left);
+          break;
+        default: break;
+      }
+    }
+  }
+
+  double origin_;
+  std::vector<std::uint32_t> rgba_;  // the picture as the canvas takes it
+  bool hidden_ = false;
+  Pacer pacer_;
+  InputState input_;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeWebBackend() { return std::make_unique<WebBackend>(); }
+
+std::unique_ptr<Backend> MakeWindowBackend() { return MakeWebBackend(); }
+
+std::error_code KeepInBrowserStorage(const std::string& path) {
+  const int error = glyphconsole_web_keep(path.c_str());
+  return error == 0 ? std::error_code{} : std::error_code(error, std::generic_category());
+}
+
+std::error_code StoreBrowserStorage() {
+  const int error = glyphconsole_web_store();
+  return error == 0 ? std::error_code{} : std::error_code(error, std::generic_category());
+}
+
+}  // namespace glyphconsole::platform

@@ -1,0 +1,39 @@
+// The backend for a web page, built only with Emscripten: the console shown
+// in the page's <canvas id="screen"> (made when the page has none), the
+// page's keyboard and mouse as input, and a directory of files kept in the
+// browser's persistent storage. The program's loop runs as on the desktop:
+// the program is linked with ASYNCIFY, and Flip and WaitInput yield to the
+// browser while they wait.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "../platform.h"
+
+namespace glyphconsole::platform {
+
+// A backend for the page; install it with Install (MakeWindowBackend gives
+// the same in a browser). The canvas holds one pixel per console pixel and
+// is laid over the page at the largest whole multiple of the console's size
+// that fits the page's device pixels, centred on black; fullscreen is the
+// browser's Fullscreen API; while the page's tab is hidden nothing is
+// presented. The clock is the page's, in milliseconds since the epoch,
+// wrapped in 32 bits. MessageBox shows the browser's alert.
+std::unique_ptr<Backend> MakeWebBackend();
+
+// Keeps the directory at `path` (made if missing, with its parents) in the
+// browser's persistent storage for the page's site, and loads the files it
+// held there; the page runs on meanwhile. Files written under it with
+// WriteFileAtomically are stored before that call returns. Call it once per
+// directory, before the files are read. Returns no error once loaded;
+// otherwise the files live in memory only, for as long as the page.
+std::error_code KeepInBrowserStorage(const std::string& path);
+
+// Stores what changed in the directories KeepInBrowserStorage keeps, in one
+// step per directory, so that a reload finds either all of it or none;
+// returns once stored, with no error, or with the error met.
+std::error_code StoreBrowserStorage();
+
+}  // namespace glyphconsole::platform
