@@ -83,7 +83,7 @@ def main():
 
     cases = [("idle game", "index.html", [os.path.join(desktop, "vornect")])]
     if os.path.exists(os.path.join(args.site, "screen_bench.html")):
-        cases.append(("every cell changing", "screen_bench.html?changing",
+        cases.append(("every cell changing", "screen_bench.html?mode=changing",
                       [os.path.join(desktop, "tests", "screen_bench"), "changing"]))
     with Site(args.site) as site:
         for name, page, command in cases:
