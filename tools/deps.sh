@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, whatever the build and the tests need and
 # the machine lacks. Shared by ./run and ./test; safe to run again.
+#   tools/deps.sh [--web | --test]   (--test includes --web)
 set -euo pipefail
 
 packages=(
@@ -17,7 +18,16 @@ packages=(
   xfonts-base
   console-setup-linux
 )
+# The web build (./run web): Debian's emscripten, and dpkg-dev to unpack
+# the sources of zlib and libpng that tools/build_web_deps.sh builds for it;
+# the browser tests drive Debian's chromium over its DevTools protocol with
+# Debian's python3-websockets.
+web=(emscripten dpkg-dev chromium python3-websockets)
+if [ "${1:-}" = "--web" ]; then
+  packages+=("${web[@]}")
+fi
 if [ "${1:-}" = "--test" ]; then
+  packages+=("${web[@]}")
   packages+=(clang libclang-rt-14-dev valgrind libbenchmark-dev strace)
   # The formatting check and the static analysis.
   packages+=(clang-format clang-tidy)
