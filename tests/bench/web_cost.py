@@ -13,7 +13,9 @@ desktop build's window in the same run:
 - navigation start to the first frame presented on the canvas (the page's
   own clock), against exec to first frame on the desktop;
 - the bytes a browser downloads for the game's page, as they are and
-  gzipped (what a host serving them compressed sends).
+  gzipped (what a host serving them compressed sends);
+- for scale, the browser's own floor: the CPU of an empty page, and of one
+  that does nothing but wake every 16 ms.
 
     tests/bench/web_cost.py --site build-web/site --desktop build [--seconds 10] [--runs 3]
 """
@@ -50,6 +52,22 @@ def page_run(site, page, seconds):
     return {"first": first, "cpu": (c1 - c0) / wall, "fps": (f1 - f0) / wall, "presented": (p1 - p0) / wall}
 
 
+def floor_run(seconds):
+    """The CPU of an empty page, then of the same page waking every 16 ms."""
+    with Chromium() as browser:
+        browser.open("about:blank")
+        time.sleep(2)
+        c0, t0 = browser.cpu_seconds(), time.monotonic()
+        time.sleep(seconds)
+        still = (browser.cpu_seconds() - c0) / (time.monotonic() - t0)
+        browser.evaluate("(function wake() { setTimeout(wake, 16); })(), 0")
+        time.sleep(2)
+        c0, t0 = browser.cpu_seconds(), time.monotonic()
+        time.sleep(seconds)
+        timer = (browser.cpu_seconds() - c0) / (time.monotonic() - t0)
+    return still, timer
+
+
 def site_size(site_dir, files):
     raw = packed = 0
     for name in files:
@@ -77,15 +95,22 @@ def main():
     args = parser.parse_args()
     desktop = os.path.abspath(args.desktop)
 
-    game_files = [f for f in os.listdir(args.site) if f == "index.html" or f.startswith("vornect.")]
+    # What a browser fetches for the game: the front page and what it loads
+    # (vornect.html is the same page under the program's name).
+    game_files = ["index.html", "vornect.js", "vornect.wasm", "vornect.data"]
     raw, packed = site_size(args.site, game_files)
-    print(f"game page ({', '.join(sorted(game_files))}): {raw / 1024:.0f} KiB, gzipped {packed / 1024:.0f} KiB")
+    print(f"game page ({', '.join(game_files)}): {raw / 1024:.0f} KiB, gzipped {packed / 1024:.0f} KiB",
+          flush=True)
 
     cases = [("idle game", "index.html", [os.path.join(desktop, "vornect")])]
     if os.path.exists(os.path.join(args.site, "screen_bench.html")):
         cases.append(("every cell changing", "screen_bench.html?mode=changing",
                       [os.path.join(desktop, "tests", "screen_bench"), "changing"]))
     with Site(args.site) as site:
+        floors = [floor_run(args.seconds) for _ in range(args.runs)]
+        print(f"the browser alone, median of {args.runs}: an empty page "
+              f"{statistics.median(f[0] for f in floors):.4f} CPU s/s, a page waking every 16 ms "
+              f"{statistics.median(f[1] for f in floors):.4f} CPU s/s", flush=True)
         for name, page, command in cases:
             web, native = [], []
             for n in range(args.runs):

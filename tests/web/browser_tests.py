@@ -297,7 +297,8 @@ def records(args, site, palette):
             with open(os.path.join(home, "vornect", "records.txt"), "w") as f:
                 f.write(content)
             run(args.headless, tmp, "records", str(mines), *(["new"] if new else []), env=env)
-            return content, window_region(rgb_of_png(os.path.join(tmp, "records.png")), CELL_COLUMNS * page.cell, page.cell)
+            picture = rgb_of_png(os.path.join(tmp, "records.png"))
+            return content, window_region(picture, CELL_COLUMNS * page.cell, page.cell)
 
         with Chromium(profile=profile) as browser:
             page = Page(browser, palette)
