@@ -214,6 +214,13 @@ std::vector<std::string> RecordsLines() {
   CurrentCount(table, lines);
 
   std::vector<std::string> notes;
+#ifdef __EMSCRIPTEN__
+  // In a page there is no file to look for: the player is told where the
+  // records are instead.
+  for (auto& l : Wrap("Records are kept in this browser's storage for this site.", kColumns)) {
+    notes.push_back(std::move(l));
+  }
+#endif
   if (!s.MovedTo.empty()) {
     for (auto& l :
          Wrap("The records file could not be read and was moved to " + s.MovedTo, kColumns)) {

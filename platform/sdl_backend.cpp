@@ -15,6 +15,7 @@
 
 #include "internal/input_state.h"
 #include "internal/pacer.h"
+#include "internal/pumped_backend.h"
 #include "internal/x11_keyboard.h"
 #include "internal/x11_presenter.h"
 
@@ -117,7 +118,7 @@ WindowChange ChangeOf(Uint8 event) {
   }
 }
 
-class SdlBackend : public Backend {
+class SdlBackend : public PumpedBackend {
  public:
   SdlBackend() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -201,54 +202,6 @@ class SdlBackend : public Backend {
     Pump();
   }
 
-  int KeyHits(int code) override {
-    Poll();
-    return input_.TakeHits(code);
-  }
-  bool KeyHeld(int code) override {
-    Poll();
-    return input_.Held(code);
-  }
-  int Modifiers() override {
-    Poll();
-    return input_.Modifiers();
-  }
-  std::optional<Event> PollEvent() override {
-    Poll();
-    return input_.TakeEvent(Shown());
-  }
-  // Sleeps in the kernel until one of the X connections (or SDL, on other
-  // displays) has something, then reads it: nothing runs while nothing comes.
-  bool WaitInput(int timeout_ms) override {
-    const int start = Millisecs();
-    for (;;) {
-      Pump();
-      if (input_.ArrivedSinceWait()) break;
-      int left = -1;
-      if (timeout_ms >= 0) {
-        const int taken =
-            static_cast<int>(static_cast<unsigned>(Millisecs()) - static_cast<unsigned>(start));
-        if (taken >= timeout_ms) break;
-        left = timeout_ms - taken;
-      }
-      if (keyboard_) {
-        keyboard_->Wait(left);
-      } else {
-        SDL_WaitEventTimeout(nullptr, left);
-      }
-    }
-    const bool arrived = input_.ArrivedSinceWait();
-    input_.MarkWaited();
-    return arrived;
-  }
-  int NextChar() override {
-    Poll();
-    return input_.TakeChar();
-  }
-  void FlushInput() override {
-    Pump();
-    input_.Flush();
-  }
   void SetFullscreen(bool on) override {
     if (!window_ || on == Fullscreen()) return;
     SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -257,35 +210,6 @@ class SdlBackend : public Backend {
   bool Fullscreen() override {
     return window_ && (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
                           SDL_WINDOW_FULLSCREEN_DESKTOP;
-  }
-
-  int MouseX() override {
-    Poll();
-    return ToConsole(Shown(), input_.X(), input_.Y()).x;
-  }
-  int MouseY() override {
-    Poll();
-    return ToConsole(Shown(), input_.X(), input_.Y()).y;
-  }
-  bool MouseOnBorder() override {
-    Poll();
-    return ToConsole(Shown(), input_.X(), input_.Y()).on_border;
-  }
-  bool MouseDown(int button) override {
-    Poll();
-    return input_.Down(button);
-  }
-  int ReleaseCount(int button) override {
-    Poll();
-    return input_.TakeReleases(button);
-  }
-  // No pump: it tells of the releases that ReleaseCount already took.
-  std::optional<Release> LastRelease(int button) override {
-    return input_.TakenRelease(button, Shown());
-  }
-  bool CloseRequested() override {
-    Poll();
-    return input_.TakeClose();
   }
 
   void MessageBox(const std::string& caption, const std::string& text) override {
@@ -369,13 +293,23 @@ class SdlBackend : public Backend {
 
   // The input queries come a dozen to a frame, and each look at X's queue is
   // a system call; within one millisecond they get the same answers anyway.
-  void Poll() {
+  void Poll() override {
     if (Millisecs() != last_pump_) Pump();
+  }
+
+  // Sleeps in the kernel until one of the X connections (or SDL, on other
+  // displays) has something.
+  void Sleep(int timeout_ms) override {
+    if (keyboard_) {
+      keyboard_->Wait(timeout_ms);
+    } else {
+      SDL_WaitEventTimeout(nullptr, timeout_ms);
+    }
   }
 
   // Input comes from events, so a press and release between two frames are
   // both seen.
-  void Pump() {
+  void Pump() override {
     last_pump_ = Millisecs();
     // On X11 the keys come on a connection of their own (X11Keyboard), set
     // up once for each window.
@@ -459,7 +393,6 @@ class SdlBackend : public Backend {
   std::vector<std::uint32_t> staging_;  // the scaled picture, for surfaces of other formats
   int last_pump_ = 0;
   Pacer pacer_;
-  InputState input_;
   std::unique_ptr<X11Keyboard> keyboard_;
   Uint32 keyboard_window_ = 0;
 };

@@ -8,6 +8,7 @@
 
 #include "../internal/input_state.h"
 #include "../internal/pacer.h"
+#include "../internal/pumped_backend.h"
 
 // The page's side, in web_backend.js.
 extern "C" {
@@ -15,7 +16,7 @@ void glyphconsole_web_open(int width, int height, const char* title);
 void glyphconsole_web_page_size(int* out);
 void glyphconsole_web_present(const void* pixels, int width, int height, int x, int y, int w,
                               int h);
-void glyphconsole_web_presented();
+void glyphconsole_web_flipped(int changed);
 void glyphconsole_web_place(int x, int y, int scale);
 int glyphconsole_web_next_event(int* out);
 int glyphconsole_web_hidden();
@@ -46,7 +47,7 @@ enum Input : std::uint8_t {
   kPointer = 11,  // entered
 };
 
-class WebBackend : public Backend {
+class WebBackend : public PumpedBackend {
  public:
   WebBackend() : origin_(glyphconsole_web_time_origin()) {}
 
@@ -68,54 +69,12 @@ class WebBackend : public Backend {
   void Flip() override {
     const auto& changed = Screen().Present(!hidden_ && !rgba_.empty());
     if (!changed.empty()) Show(changed);
+    glyphconsole_web_flipped(changed.empty() ? 0 : 1);
     const int wait = pacer_.Advance(Millisecs());
     emscripten_sleep(static_cast<unsigned>(wait));
     Pump();
   }
 
-  int KeyHits(int code) override {
-    Pump();
-    return input_.TakeHits(code);
-  }
-  bool KeyHeld(int code) override {
-    Pump();
-    return input_.Held(code);
-  }
-  int Modifiers() override {
-    Pump();
-    return input_.Modifiers();
-  }
-  std::optional<Event> PollEvent() override {
-    Pump();
-    return input_.TakeEvent(Shown());
-  }
-  // The page wakes the wait when input comes; nothing runs meanwhile.
-  bool WaitInput(int timeout_ms) override {
-    const int start = Millisecs();
-    for (;;) {
-      Pump();
-      if (input_.ArrivedSinceWait()) break;
-      int left = -1;
-      if (timeout_ms >= 0) {
-        const int taken =
-            static_cast<int>(static_cast<unsigned>(Millisecs()) - static_cast<unsigned>(start));
-        if (taken >= timeout_ms) break;
-        left = timeout_ms - taken;
-      }
-      glyphconsole_web_wait(left);
-    }
-    const bool arrived = input_.ArrivedSinceWait();
-    input_.MarkWaited();
-    return arrived;
-  }
-  int NextChar() override {
-    Pump();
-    return input_.TakeChar();
-  }
-  void FlushInput() override {
-    Pump();
-    input_.Flush();
-  }
   // The browser enters fullscreen only during the input that asked for it,
   // which the frame that reads it follows closely enough; the page's resize
   // then fits the console again.
@@ -123,36 +82,6 @@ class WebBackend : public Backend {
     if (on != Fullscreen()) glyphconsole_web_set_fullscreen(on ? 1 : 0);
   }
   bool Fullscreen() override { return glyphconsole_web_fullscreen() != 0; }
-
-  int MouseX() override {
-    Pump();
-    return ToConsole(Shown(), input_.X(), input_.Y()).x;
-  }
-  int MouseY() override {
-    Pump();
-    return ToConsole(Shown(), input_.X(), input_.Y()).y;
-  }
-  bool MouseOnBorder() override {
-    Pump();
-    return ToConsole(Shown(), input_.X(), input_.Y()).on_border;
-  }
-  bool MouseDown(int button) override {
-    Pump();
-    return input_.Down(button);
-  }
-  int ReleaseCount(int button) override {
-    Pump();
-    return input_.TakeReleases(button);
-  }
-  // No pump: it tells of the releases that ReleaseCount already took.
-  std::optional<Release> LastRelease(int button) override {
-    return input_.TakenRelease(button, Shown());
-  }
-  // A page is closed by the browser, never asked.
-  bool CloseRequested() override {
-    Pump();
-    return input_.TakeClose();
-  }
 
   void MessageBox(const std::string& caption, const std::string& text) override {
     glyphconsole_web_message(caption.c_str(), text.c_str());
@@ -191,11 +120,13 @@ class WebBackend : public Backend {
       }
       glyphconsole_web_present(rgba_.data(), width, WindowHeight(), r.x, r.y, r.w, r.h);
     }
-    glyphconsole_web_presented();
   }
 
+  // The page wakes the wait when input comes.
+  void Sleep(int timeout_ms) override { glyphconsole_web_wait(timeout_ms); }
+
   // Takes the input the page queued since the last look.
-  void Pump() {
+  void Pump() override {
     input_.SetTime(Millisecs());
     std::array<int, 6> e{};
     while (glyphconsole_web_next_event(e.data()) != 0) {
@@ -242,7 +173,6 @@ class WebBackend : public Backend {
   std::vector<std::uint32_t> rgba_;  // the picture as the canvas takes it
   bool hidden_ = false;
   Pacer pacer_;
-  InputState input_;
 };
 
 }  // namespace

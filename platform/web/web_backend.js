@@ -19,8 +19,9 @@ mergeInto(LibraryManager.library, {
     wheelLeft: 0,
     wheelUp: 0,
     hidden: false,
-    // What the tests and the page read: frames presented, when the first
-    // one was, whether the stored files were loaded, and the stores made.
+    // What the tests and the page read (window.glyphconsole): flips,
+    // frames presented, when the first one was, whether the stored files
+    // were loaded, and the stores made.
     state: null,
 
     // KeyboardEvent.code of the keys whose code does not depend on the
@@ -192,6 +193,7 @@ mergeInto(LibraryManager.library, {
     if (first) {
       GlyphWeb.state = window.glyphconsole = window.glyphconsole || {};
       GlyphWeb.state.frames = GlyphWeb.state.frames || 0;
+      GlyphWeb.state.flips = GlyphWeb.state.flips || 0;
       GlyphWeb.listen();
     }
   },
@@ -218,10 +220,13 @@ mergeInto(LibraryManager.library, {
     GlyphWeb.context.putImageData(GlyphWeb.image, 0, 0, x, y, w, h);
   },
 
-  // A frame was presented: counted for the page.
-  glyphconsole_web_presented__deps: ['$GlyphWeb'],
-  glyphconsole_web_presented: function() {
+  // A flip, which put pixels on the canvas when `changed`: counted for
+  // the page (flips, and frames presented).
+  glyphconsole_web_flipped__deps: ['$GlyphWeb'],
+  glyphconsole_web_flipped: function(changed) {
     var state = GlyphWeb.state;
+    state.flips++;
+    if (!changed) return;
     if (state.frames === 0) state.firstFrameTime = performance.now();
     state.frames++;
   },
