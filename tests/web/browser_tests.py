@@ -285,9 +285,11 @@ def records(args, site, palette):
         env = dict(os.environ, XDG_DATA_HOME=home)
 
         def window_region(raw, width, cell):
-            """The pixel rows of the records window, which lies over the board."""
+            """The pixel rows of the records window, which lies over the board,
+            but for its last three lines: in a page two of them say where the
+            records are kept, which the desktop's window does not."""
             return b"".join(raw[3 * (y * width + 2 * cell):3 * (y * width + 34 * cell)]
-                            for y in range(3 * cell, 35 * cell))
+                            for y in range(3 * cell, 32 * cell))
 
         def rendered(mines, new):
             """The records window as the headless backend draws it from the
