@@ -346,47 +346,52 @@ def records(args, site, palette):
 
 
 def scaled(args, site, palette):
-    """A page of twice the console's size and a little more shows the picture
-    at 2x, centred, black around, and clicks land in the cells they point at."""
+    """A page of twice the console's size and a little more (in device
+    pixels, on a screen of 1 and of 2 device pixels per CSS pixel) shows the
+    picture at 2x, centred, black around, and clicks land in the cells they
+    point at."""
     flag = palette[10]
-    margin_x, margin_y = 75, 41  # odd: the pixel left over goes right and down
-    with Chromium(width=2 * 576 + margin_x, height=2 * 576 + margin_y) as browser:
-        page = Page(browser, palette)
-        page.start(site.url("index.html"))
-        shot = page.shot_until(page.all_covered)
-        left, top, width, height = browser.rect(CANVAS)
-        check((left, top, width, height) == (margin_x // 2, margin_y // 2, 1152, 1152),
-              f"the canvas is shown at 2x, centred ({width} x {height} at {left}, {top})")
+    for ratio in (1, 2):
+        # At 1 device pixel per CSS pixel, odd margins: the pixel left over
+        # goes right and down. At 2, margins of a whole number of CSS pixels
+        # on each side (with half a CSS pixel, Chromium draws the canvas a
+        # device pixel right of and below where its layout puts it).
+        margin = (75, 41) if ratio == 1 else (2 * 76, 2 * 42)
+        device = (2 * 576 + margin[0], 2 * 576 + margin[1])
+        left, top = (device[0] - 1152) // 2, (device[1] - 1152) // 2
+        with Chromium(width=device[0] // ratio, height=device[1] // ratio, ratio=ratio) as browser:
+            page = Page(browser, palette)
+            page.start(site.url("index.html"))
+            page.shot_until(page.all_covered)
+            box = tuple(round(v * ratio, 3) for v in browser.rect(CANVAS))
+            check(box == (left, top, 1152, 1152),
+                  f"{ratio} device pixels per CSS pixel: the canvas is shown at 2x, centred "
+                  f"({box[2]} x {box[3]} device pixels at {box[0]}, {box[1]})")
 
-        def on_screen():
-            """The page's screenshot, and the canvas scaled 2x by repeating pixels."""
             sw, sh, raw = browser.screenshot()
             console = page.shot()
-            scaled_rows = []
+            want = []
             for y in range(console.height):
                 row = console.raw[3 * y * console.width:3 * (y + 1) * console.width]
                 wide = b"".join(row[i:i + 3] * 2 for i in range(0, len(row), 3))
-                scaled_rows += [wide, wide]
-            shown = b"".join(raw[3 * (y * sw + margin_x // 2):3 * (y * sw + margin_x // 2 + 1152)]
-                             for y in range(margin_y // 2, margin_y // 2 + 1152))
-            return sw, sh, raw, shown, b"".join(scaled_rows)
-        sw, sh, raw, shown, want = on_screen()
-        check((sw, sh) == browser.size and shown == want,
-              "the screenshot shows every console pixel as 2 x 2 screen pixels")
-        border = [raw[3 * (y * sw + x):3 * (y * sw + x) + 3] for y in (0, sh - 1, sh // 2)
-                  for x in (0, margin_x // 2 - 1, sw - 1)]
-        check(set(border) == {b"\0\0\0"}, "black around the picture")
+                want += [wide, wide]
+            shown = [raw[3 * (y * sw + left):3 * (y * sw + left + 1152)] for y in range(top, top + 1152)]
+            check((sw, sh) == device and shown == want,
+                  "the screenshot shows every console pixel as 2 x 2 device pixels")
+            border = {raw[3 * (y * sw + x):3 * (y * sw + x) + 3] for y in (0, top - 1, sh // 2, sh - 1)
+                      for x in (0, left - 1, sw - 1)}
+            check(border == {b"\0\0\0"}, "black around the picture")
 
-        # Right clicks at cell middles on the 2x picture flag those cells.
-        targets = [(0, 0), (31, 31), (0, 31), (31, 0), (17, 5)]
-        for bx, by in targets:
-            page.click(bx, by, "right")
-        flagged = lambda sh: sorted((bx, by) for (bx, by) in page.cells(sh)
-                                    if flag in sh.cell_pixels(bx + 2, by + 3, page.cell))
-        shot = page.shot_until(lambda sh: flagged(sh) == sorted(targets))
-        check(flagged(shot) == sorted(targets), f"right clicks on the 2x picture flag the cells they "
-                                                f"point at ({flagged(shot)})")
-        browser.check_console()
+            # Right clicks at cell middles on the 2x picture flag those cells.
+            targets = [(0, 0), (31, 31), (0, 31), (31, 0), (17, 5)]
+            for bx, by in targets:
+                page.click(bx, by, "right")
+            flagged = lambda sh: sorted((bx, by) for (bx, by) in page.cells(sh)
+                                        if flag in sh.cell_pixels(bx + 2, by + 3, page.cell))
+            shot = page.shot_until(lambda sh: flagged(sh) == sorted(targets))
+            check(flagged(shot) == sorted(targets), f"right clicks on the 2x picture flag the cells they "
+                                                    f"point at ({flagged(shot)})")
+            browser.check_console()
 
 
 def library_pages(args, site, palette):

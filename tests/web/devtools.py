@@ -92,12 +92,13 @@ BUTTONS = {"left": 1, "right": 2, "middle": 4}  # the `buttons` bit of each
 class Chromium:
     """Debian's chromium, headless, in a fresh profile of its own (or in
     `profile`, a directory kept between runs, to find what a page stored),
-    showing a `width` x `height` page."""
+    showing a `width` x `height` page of `ratio` device pixels per CSS pixel."""
 
-    def __init__(self, profile=None, width=800, height=600):
+    def __init__(self, profile=None, width=800, height=600, ratio=1):
         self.own_profile = profile is None
         self.profile = tempfile.mkdtemp(prefix="chromium-") if profile is None else profile
         self.size = (width, height)
+        self.ratio = ratio
         self.proc = None
         self.loop = None
         self.ids = itertools.count(1)
@@ -143,7 +144,7 @@ class Chromium:
         asyncio.run_coroutine_threadsafe(self._read(), self.loop)
         for domain in ("Page", "Runtime", "Log"):
             self.call(f"{domain}.enable")
-        self.resize(*self.size)
+        self.resize(*self.size, self.ratio)
 
     def _wait(self, probe, timeout, what):
         deadline = time.monotonic() + timeout
@@ -281,11 +282,12 @@ class Chromium:
             return [" ".join(str(a.get("value", a.get("description", ""))) for a in p.get("args", []))
                     for name, p in self.events if name == "Runtime.consoleAPICalled"]
 
-    def resize(self, width, height):
-        """Makes the page `width` x `height` CSS pixels, one device pixel each."""
-        self.size = (width, height)
-        self.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=1,
-                  mobile=False)
+    def resize(self, width, height, ratio=1):
+        """Makes the page `width` x `height` CSS pixels of `ratio` device
+        pixels each (a high-DPI screen above 1)."""
+        self.size, self.ratio = (width, height), ratio
+        self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                  deviceScaleFactor=ratio, mobile=False)
 
     # --- input ---------------------------------------------------------
 
