@@ -10,7 +10,12 @@ cd "$(dirname "$0")/.."
 export EMSDK_PYTHON=${EMSDK_PYTHON:-/usr/bin/python3}
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 tools/build_web_deps.sh build-web/deps
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release >/dev/null
+# A compiler cache, where the machine has one, spares the files unchanged.
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
 if [ $# -eq 0 ]; then
   cmake --build build-web -j"$(nproc)"
 else
