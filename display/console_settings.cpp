@@ -25,6 +25,7 @@ Visitor(F...) -> Visitor<F...>;
 
 void OpenConsole(const ConsoleSettings& settings) {
   InitConsole();
+  SettingsRollback rollback;
   ConsoleColumns = settings.columns;
   ConsoleRows = settings.rows;
   ConsoleScale = settings.scale;
@@ -59,6 +60,7 @@ void OpenConsole(const ConsoleSettings& settings) {
                settings.palette);
   };
   FinishOpening(u"the console settings", ConsoleTitle, load_tileset, load_palette);
+  rollback.Keep();
 }
 
 }  // namespace glyphconsole::display

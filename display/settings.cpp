@@ -158,6 +158,7 @@ void FinishOpening(const text& source, const text& caption,
 
 void OpenConsole(const text& path, const text& title) {
   InitConsole();
+  SettingsRollback rollback;
   if (platform::IsFile(ToBytes(path))) {
     ReadDisplaySettings(path);
   } else if (SettingsLoaded == 0) {
@@ -166,6 +167,7 @@ void OpenConsole(const text& path, const text& title) {
   const text& caption = title == UseDefaultTitle ? ConsoleTitle : title;
   FinishOpening(
       path, caption, [] { LoadTileset(UseDefaultPath); }, [] { LoadPalette(UseDefaultPath); });
+  rollback.Keep();
 }
 
 }  // namespace glyphconsole::display
