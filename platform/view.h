@@ -26,10 +26,17 @@ struct View {
   bool operator==(const View&) const = default;
 };
 
+// The largest picture a view scales the console to, the size of the largest
+// screens: in a larger window the picture stays this size with black around,
+// so that no window size costs seconds or gigabytes to show.
+inline constexpr int MaxPictureWidth = 7680;
+inline constexpr int MaxPictureHeight = 4320;
+
 // The view of a console of console_width × console_height pixels in a window
-// of window_width × window_height: the largest whole multiple that fits (1
-// when none does), centred, an odd pixel left over going to the right or
-// bottom. Sizes of 0 or below give scale 1 at (0, 0).
+// of window_width × window_height: the largest whole multiple that fits
+// both the window and MaxPictureWidth × MaxPictureHeight (1 when none
+// does), centred, an odd pixel left over going to the right or bottom.
+// Sizes of 0 or below give scale 1 at (0, 0).
 View FitView(int console_width, int console_height, int window_width, int window_height);
 
 // A window pixel in the console's pixels.
