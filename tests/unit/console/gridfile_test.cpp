@@ -233,8 +233,8 @@ TEST_F(GridFileTest, SaveThroughALinkToNoFileCreatesTheFileItNames) {
   fs::create_symlink("loop1.bin", dir / "loop2.bin");
   EXPECT_EQ(m->Save(Path("loop1.bin")), console::SaveFailed);
   EXPECT_TRUE(fs::is_symlink(dir / "loop1.bin"));
-  EXPECT_EQ(Names(dir), (std::vector<std::string>{"chain.bin", "link.bin", "loop1.bin",
-                                                  "loop2.bin", "sub"}));
+  EXPECT_EQ(Names(dir),
+            (std::vector<std::string>{"chain.bin", "link.bin", "loop1.bin", "loop2.bin", "sub"}));
 }
 
 // A save that cannot be written whole says so, leaves the old file as it

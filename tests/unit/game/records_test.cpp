@@ -167,9 +167,9 @@ TEST(RecordsFile, TheLargestFileTheGameWritesIsRead) {
   RecordTable largest;
   const BestTime slowest{std::numeric_limits<std::uint32_t>::max(), "9999-12-31"};
   for (std::int32_t m = 1; m <= 1023; ++m) {
-    largest[m] = MineRecord{game::MaxTally, game::MaxTally,         game::MaxTally,
-                            game::MaxTally, game::MaxTally,         std::vector<BestTime>(
-                                                                        game::KeptTimes, slowest)};
+    largest[m] =
+        MineRecord{game::MaxTally, game::MaxTally, game::MaxTally,
+                   game::MaxTally, game::MaxTally, std::vector<BestTime>(game::KeptTimes, slowest)};
   }
   const std::string bytes = game::FormatRecords(largest);
   std::cout << "[ note     ] the largest records file is " << bytes.size() << " bytes\n";
@@ -508,8 +508,8 @@ TEST_F(RecordsGameTest, UnreadableFileIsLeftAsItIs) {
   Start();
   EXPECT_TRUE(game::records_state.MovedTo.empty());
   EXPECT_TRUE(fs::exists(File()));
-  EXPECT_TRUE(Says("Records are not being kept: cannot read " + File().string() +
-                   ": Permission denied"));
+  EXPECT_TRUE(
+      Says("Records are not being kept: cannot read " + File().string() + ": Permission denied"));
 }
 
 // The process's file limit, lowered so that exactly `spare` more files can
@@ -550,8 +550,8 @@ TEST_F(RecordsGameTest, NoFileDescriptorLeftKeepsTheFileAndTheRoundsPending) {
   for (const auto& entry : fs::directory_iterator(File().parent_path())) {
     EXPECT_EQ(entry.path().string().find("damaged"), std::string::npos) << entry.path();
   }
-  EXPECT_TRUE(Says("Records are not being kept: cannot read " + File().string() +
-                   ": Too many open files"));
+  EXPECT_TRUE(
+      Says("Records are not being kept: cannot read " + File().string() + ": Too many open files"));
   game::MineCount = 64;
   EXPECT_TRUE(Shows("Won 1, lost 21, abandoned 3"));
 
@@ -701,16 +701,16 @@ TEST_F(RecordsGameTest, AHeldLockNeverStallsTheFrame) {
   int held = hold();
   const auto start = std::chrono::steady_clock::now();
   ClickOn(IsMine);  // its frame counts the loss
-  const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                            start).count();
+  const auto ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   std::cout << "[ note     ] the frame of the round's end took " << ms << " ms\n";
   // Less than one frame is waited for the lock; the bound leaves room for a
   // machine shared with other work (the wait was a whole second).
   EXPECT_LT(ms, 50.0);
   ASSERT_EQ(game::RoundLost, 1);
   EXPECT_EQ(FileBytes(File()), before);
-  EXPECT_TRUE(Says("Records are not being kept: another copy of the game holds " +
-                   lock_path.string()));
+  EXPECT_TRUE(
+      Says("Records are not being kept: another copy of the game holds " + lock_path.string()));
   game::MineCount = 64;
   EXPECT_TRUE(Shows("Won 1, lost 21, abandoned 3"));
 
