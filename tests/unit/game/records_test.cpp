@@ -521,7 +521,7 @@ class FileLimit {
     const int lowest = fcntl(0, F_DUPFD, 0);  // the lowest free descriptor
     close(lowest);
     rlimit lowered = old_;
-    lowered.rlim_cur = static_cast<rlim_t>(lowest + spare);
+    lowered.rlim_cur = static_cast<rlim_t>(lowest) + static_cast<rlim_t>(spare);
     setrlimit(RLIMIT_NOFILE, &lowered);
   }
   ~FileLimit() { setrlimit(RLIMIT_NOFILE, &old_); }
