@@ -25,6 +25,7 @@ Visitor(F...) -> Visitor<F...>;
 
 void OpenConsole(const ConsoleSettings& settings) {
   InitConsole();
+  SettingsRollback rollback;
   ConsoleColumns = settings.columns;
   ConsoleRows = settings.rows;
   // A scale worked out at opening replaces the one given, once the glyph
@@ -60,9 +61,18 @@ void OpenConsole(const ConsoleSettings& settings) {
                        [](const platform::PixelMap& image) { LoadPalette(image); }},
                settings.palette);
   };
-  if (settings.window) platform::Get().SetWindowMode(*settings.window);
-  FinishOpening(u"the console settings", ConsoleTitle, load_tileset, load_palette,
-                settings.fit_screen);
+  // A refused opening leaves the window mode as it was, as it does the rest.
+  auto& screen = platform::Get();
+  const platform::WindowMode mode_before = screen.Mode();
+  if (settings.window) screen.SetWindowMode(*settings.window);
+  try {
+    FinishOpening(u"the console settings", ConsoleTitle, load_tileset, load_palette,
+                  settings.fit_screen);
+  } catch (...) {
+    screen.SetWindowMode(mode_before);
+    throw;
+  }
+  rollback.Keep();
 }
 
 }  // namespace glyphconsole::display

@@ -168,6 +168,7 @@ void FinishOpening(const text& source, const text& caption,
 
 void OpenConsole(const text& path, const text& title) {
   InitConsole();
+  SettingsRollback rollback;
   if (platform::IsFile(ToBytes(path))) {
     ReadDisplaySettings(path);
   } else if (SettingsLoaded == 0) {
@@ -176,6 +177,7 @@ void OpenConsole(const text& path, const text& title) {
   const text& caption = title == UseDefaultTitle ? ConsoleTitle : title;
   FinishOpening(
       path, caption, [] { LoadTileset(UseDefaultPath); }, [] { LoadPalette(UseDefaultPath); });
+  rollback.Keep();
 }
 
 }  // namespace glyphconsole::display

@@ -1,6 +1,7 @@
 #include <glyphconsole/display/tileset.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -51,15 +52,16 @@ void LoadTilesetImages(const NamedImage& fg_image, const NamedImage& bg_image) {
 void LoadPaletteImage(const NamedImage& palette) {
   if (!palette.image) throw FatalError(u"Failed to load " + palette.name);
   const platform::PixelMap& image = *palette.image;
+  // Counted before any colour is taken, so that a refused palette leaves
+  // the one in use as it was.
+  if (std::int64_t{image.width} * image.height > 256) {
+    throw FatalError(u"Too many colors in pallet " + palette.name + u", 256 is the proper amount.");
+  }
   if (Palette.size() < 768) Palette.resize(768, 0);
 
   std::size_t n = 0;
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
-      if (n == 256) {
-        throw FatalError(u"Too many colors in pallet " + palette.name +
-                         u", 256 is the proper amount.");
-      }
       const std::uint32_t argb = image.Pixel(x, y);
       Palette[n] = static_cast<std::uint8_t>(argb >> 16);
       Palette[256 + n] = static_cast<std::uint8_t>(argb >> 8);

@@ -42,6 +42,7 @@ void Run(std::optional<std::uint32_t> seed) {
   while (RunFrame()) IdleUntilChange();
   // Closing the window abandons a round in play.
   EndRound();
+  FinishRecords();
 }
 
 namespace {

@@ -11,6 +11,15 @@ constexpr std::string_view kHeader = "vornect records 1\n";
 constexpr std::string_view kEnd = "end\n";
 constexpr std::size_t kMaxDigits = 15;
 
+// The longest line FormatRecords writes: the largest mine count, five
+// tallies of 15 digits and KeptTimes best times of the largest time.
+constexpr std::size_t kLongestLine =
+    std::string_view("mines 1023").size() +
+    std::string_view(" won  lost  abandoned  streak  longest ").size() + 5 * kMaxDigits +
+    KeptTimes * std::string_view(" best 4294967295 2026-12-17").size() + 1;
+// The reader takes every file the writer can make.
+static_assert(kHeader.size() + 1023 * kLongestLine + kEnd.size() <= MaxRecordsFileSize);
+
 std::uint64_t Add(std::uint64_t a, std::uint64_t b) { return std::min(MaxTally, a + b); }
 
 // Merges `more` into the fastest-first list `best`; of equal times the ones

@@ -17,10 +17,11 @@ namespace game {
 inline constexpr std::size_t KeptTimes = 5;
 // The largest tally the file holds (15 digits); tallies stop there.
 inline constexpr std::uint64_t MaxTally = 999'999'999'999'999;
-// The largest records file that is read: far above the largest file the
-// game writes (every mine count with five times), so anything larger is
-// not a records file.
-inline constexpr std::size_t MaxRecordsFileSize = std::size_t{256} * 1024;
+// The largest records file that is read: above the largest file the game
+// can write (every mine count with every tally at its largest and five best
+// times; records.cpp checks this as it builds), so anything larger is not a
+// records file.
+inline constexpr std::size_t MaxRecordsFileSize = std::size_t{320} * 1024;
 
 // A won round's time.
 struct BestTime {

@@ -190,6 +190,11 @@ void EndRound() {
   S().RoundSettled = false;
 }
 
+void FinishRecords() {
+  if (S().Pending.empty() || S().Directory.empty()) return;
+  Safely([] { Take(SyncRecords(S().Directory, S().Pending, RecordsClosingLockWait)); });
+}
+
 void RecordsFrame() {
   auto& s = S();
   NoteRoundEnd();

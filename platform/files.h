@@ -39,16 +39,19 @@ inline constexpr std::int32_t LockedTemp = 1;  ///< the target's path plus ".tmp
 /// temporary file beside it, which is flushed to the disk and then renamed
 /// over the file; the directory is flushed after the rename. A missing file
 /// is created; an existing one keeps its permission bits; a symbolic link is
-/// followed and the file it names replaced. In a web page the directories
-/// kept in the browser's storage (KeepInBrowserStorage) are stored after the
-/// rename, before it returns. temp: UniqueTemp or LockedTemp.
-/// Returns no error once the new content is in place; otherwise the error of
-/// the step that failed, with the old file untouched and the temporary file
-/// removed.
+/// followed and the file it names replaced, or created when the link names a
+/// file not there yet (a chain of links that never ends gives ELOOP). In a
+/// web page the directories kept in the browser's storage
+/// (KeepInBrowserStorage) are stored after the rename, before it returns.
+/// No open blocks: a temporary path taken by something other than a regular
+/// file (a named pipe) fails with an error whose message is "not a regular
+/// file" and is left as it is.
 /// @param path the file to replace
 /// @param bytes its new content
-/// @param temp how the temporary file is named
-/// @return no error, or the failed step's
+/// @param temp how the temporary file is named: UniqueTemp or LockedTemp
+/// @return no error once the new content is in place; otherwise the error of
+/// the step that failed, with the old file untouched and the temporary file
+/// removed
 std::error_code WriteFileAtomically(const std::string& path, std::string_view bytes,
                                     std::int32_t temp = UniqueTemp);
 

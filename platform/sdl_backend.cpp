@@ -236,10 +236,13 @@ class SdlBackend : public PumpedBackend {
   }
 
  private:
-  // Fits the console into the window's drawing area as it is now.
+  // Fits the console into the window's drawing area as it is now: on X11
+  // the size the server reports, since SDL's is the one it asked for (a
+  // fullscreen that no window manager carries out leaves the window as it
+  // was, while SDL takes the screen's size).
   void FollowWindowSize() {
     int w = 0, h = 0;
-    SDL_GetWindowSize(window_.get(), &w, &h);
+    if (!keyboard_ || !keyboard_->WindowSize(w, h)) SDL_GetWindowSize(window_.get(), &w, &h);
     ShowIn(w, h);
   }
 
@@ -376,7 +379,7 @@ class SdlBackend : public PumpedBackend {
       case SDL_WINDOWEVENT_SHOWN:
       case SDL_WINDOWEVENT_RESTORED: Screen().PresentWhole(); break;
       case SDL_WINDOWEVENT_SIZE_CHANGED:
-        ShowIn(w.data1, w.data2);
+        FollowWindowSize();
         Screen().PresentWhole();
         break;
       // On X11 the keyboard connection reports the focus with the keys.
@@ -387,7 +390,10 @@ class SdlBackend : public PumpedBackend {
       default: break;
     }
     const WindowChange change = ChangeOf(w.event);
-    if (change == WindowChange::Moved || change == WindowChange::Resized) {
+    if (change == WindowChange::Resized) {
+      // The size the window has, which SDL's event may not tell.
+      input_.WindowChanged(change, Shown().window_width, Shown().window_height);
+    } else if (change == WindowChange::Moved) {
       input_.WindowChanged(change, w.data1, w.data2);
     } else if (change != WindowChange::None) {
       input_.WindowChanged(change);

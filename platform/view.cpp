@@ -24,7 +24,9 @@ View FitView(int console_width, int console_height, int window_width, int window
   if (console_width <= 0 || console_height <= 0 || window_width <= 0 || window_height <= 0) {
     return v;
   }
-  v.scale = std::max(1, std::min(window_width / console_width, window_height / console_height));
+  v.scale =
+      std::max(1, std::min({window_width / console_width, window_height / console_height,
+                            MaxPictureWidth / console_width, MaxPictureHeight / console_height}));
   // In 64 bits: a console of nearly the integer range times the scale.
   v.x = static_cast<int>((std::int64_t{window_width} - std::int64_t{console_width} * v.scale) / 2);
   v.y =

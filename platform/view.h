@@ -28,10 +28,17 @@ struct View {
   bool operator==(const View&) const = default;
 };
 
+/// The largest picture a view scales the console to, the size of the largest
+/// screens: in a larger window the picture stays this size with black around,
+/// so that no window size costs seconds or gigabytes to show.
+inline constexpr int MaxPictureWidth = 7680;
+inline constexpr int MaxPictureHeight = 4320;  ///< see MaxPictureWidth
+
 /// The view of a console of console_width × console_height pixels in a window
-/// of window_width × window_height: the largest whole multiple that fits (1
-/// when none does), centred, an odd pixel left over going to the right or
-/// bottom. Sizes of 0 or below give scale 1 at (0, 0).
+/// of window_width × window_height: the largest whole multiple that fits
+/// both the window and MaxPictureWidth × MaxPictureHeight (1 when none
+/// does), centred, an odd pixel left over going to the right or bottom.
+/// Sizes of 0 or below give scale 1 at (0, 0).
 /// @param console_width the console's width in pixels
 /// @param console_height the console's height in pixels
 /// @param window_width the window's drawing area's width in pixels

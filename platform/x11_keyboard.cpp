@@ -117,6 +117,10 @@ struct X11Keyboard::Connection {
   std::unique_ptr<Display, DisplayCloser> display;
   // SDL's own connection, which brings the pointer and window events.
   Display* sdl_display = nullptr;
+  Window window = 0;
+  // The window's size as the server last reported it; 0 while unknown.
+  int width = 0;
+  int height = 0;
 };
 
 X11Keyboard::X11Keyboard(std::unique_ptr<Connection> connection)
@@ -141,7 +145,17 @@ std::unique_ptr<X11Keyboard> X11Keyboard::Attach(SDL_Window* window) {
   // The server then sends no release between a held key's repeats, so a
   // press of a key already down is a repeat.
   XkbSetDetectableAutoRepeat(own, True, nullptr);
-  XSelectInput(own, w, KeyPressMask | KeyReleaseMask | FocusChangeMask);
+  // The window's real size comes with StructureNotify from now on; its
+  // size until then is asked once.
+  XSelectInput(own, w, KeyPressMask | KeyReleaseMask | FocusChangeMask | StructureNotifyMask);
+  connection->window = w;
+  Window root = 0;
+  int x = 0, y = 0;
+  unsigned int width = 0, height = 0, border = 0, depth = 0;
+  if (XGetGeometry(own, w, &root, &x, &y, &width, &height, &border, &depth) != 0) {
+    connection->width = static_cast<int>(width);
+    connection->height = static_cast<int>(height);
+  }
   XSync(own, False);
   XWindowAttributes attributes;
   if (XGetWindowAttributes(sdl_display, w, &attributes) != 0) {
@@ -188,6 +202,12 @@ void X11Keyboard::Drain(InputState& input) {
         // keyboard lacks) is looked up anew from now on.
         XRefreshKeyboardMapping(&e.xmapping);
         break;
+      case ConfigureNotify:
+        if (e.xconfigure.window == connection_->window) {
+          connection_->width = e.xconfigure.width;
+          connection_->height = e.xconfigure.height;
+        }
+        break;
       case FocusIn:
       case FocusOut:
         // A key let go while the window had no focus sent its release
@@ -197,6 +217,13 @@ void X11Keyboard::Drain(InputState& input) {
       default: break;
     }
   }
+}
+
+bool X11Keyboard::WindowSize(int& width, int& height) const {
+  if (connection_->width <= 0 || connection_->height <= 0) return false;
+  width = connection_->width;
+  height = connection_->height;
+  return true;
 }
 
 bool X11Keyboard::Wait(int timeout_ms) {

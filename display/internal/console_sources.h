@@ -15,10 +15,31 @@
 #include <optional>
 #include <span>
 
+#include <glyphconsole/display/settings.h>
 #include <glyphconsole/display/strings.h>
 #include <glyphconsole/platform/pixelmap.h>
 
 namespace glyphconsole::display {
+
+// The console's settings as they were when it was made, put back when it
+// goes unless Keep() was called: an opening that is refused, at whatever
+// step, leaves the console that is open exactly as it was.
+class SettingsRollback {
+ public:
+  SettingsRollback() : saved_(settings_state) {}
+  ~SettingsRollback() {
+    // Moving gives nothing back that could fail.
+    if (!kept_) settings_state = std::move(saved_);
+  }
+  SettingsRollback(const SettingsRollback&) = delete;
+  SettingsRollback& operator=(const SettingsRollback&) = delete;
+  // The opening succeeded: what it set stays.
+  void Keep() { kept_ = true; }
+
+ private:
+  SettingsState saved_;
+  bool kept_ = false;
+};
 
 // An image, or nothing when it could not be had, with the name that
 // messages give it.

@@ -27,6 +27,11 @@ class X11Keyboard {
   // Records every key event that has arrived: presses, repeats and
   // releases, and the characters typed, repeats included.
   void Drain(InputState& input);
+  // The window's size as the X server last told this connection (at the
+  // attach, then with each change), into width and height; false when it
+  // could not be had. SDL's own size is what it asked for, which a window
+  // manager (or none) may not have carried out.
+  bool WindowSize(int& width, int& height) const;
   // Blocks until this connection or SDL's has something to read, or
   // timeout_ms pass (below 0: no limit); whether something came. Both must
   // have been read empty before, or the wait can miss what they hold.

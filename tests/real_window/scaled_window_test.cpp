@@ -214,6 +214,24 @@ TEST_F(ScaledWindow, FullscreenInAndOut) {
   ExpectPicture(2, 62, 12);
 }
 
+// Where no window manager carries out fullscreen (none runs here, and the
+// test plays none), the window keeps its size: the picture stays as it was
+// for the window as it is, clicks land on the cells they show, and leaving
+// fullscreen leaves exactly the same picture.
+TEST_F(ScaledWindow, FullscreenThatNoWindowManagerCarriesOutKeepsThePicture) {
+  Resize(700, 600);
+  auto& screen = platform::Get();
+  for (const bool on : {true, false, true, false}) {
+    SCOPED_TRACE(on ? "asked for fullscreen" : "asked to leave fullscreen");
+    screen.SetFullscreen(on);
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_EQ(screen.Shown().window_width, 700);
+    EXPECT_EQ(screen.Shown().window_height, 600);
+    ExpectPicture(2, 62, 12);
+    EXPECT_EQ(ClickAt(62 + 2 * 8 * 5 + 1, 12 + 2 * 8 * 7 + 1), std::make_pair(5, 7));
+  }
+}
+
 // In a window of 1000 × 900 the console is shown three times its size at
 // (68, 18), a cell 24 pixels: clicks in the corner cells land there, clicks
 // on the border beside them are outside the console.

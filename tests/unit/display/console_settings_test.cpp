@@ -124,20 +124,22 @@ struct FaultCase {
   std::string from_code;
 };
 
-TEST_F(ConsoleFromCode, EveryFaultOfAFileHasItsCounterpartInCode) {
+// The files the fault cases name, written into the scratch directory, and
+// the cases; `base` the lines of a working file.
+std::vector<FaultCase> FaultCases(test_files::ScratchDir& dir_, std::string& base) {
   const auto image = [](int w, int h) {
     return display_test::MakeImage(w, h, [](int x, int y) { return (x + y) % 2 ? ~0U : 0U; });
   };
   const std::string dir = dir_.File("");
-  ASSERT_TRUE(platform::SavePng(image(128, 128), dir + "good_fg.png"));
-  ASSERT_TRUE(platform::SavePng(image(128, 128), dir + "good_bg.png"));
-  ASSERT_TRUE(platform::SavePng(image(128, 128), dir + "nobg_fg.png"));
-  ASSERT_TRUE(platform::SavePng(image(8, 8), dir + "tiny_fg.png"));
-  ASSERT_TRUE(platform::SavePng(image(128, 128), dir + "tiny_bg.png"));
-  ASSERT_TRUE(platform::SavePng(image(16, 16), dir + "colours.png"));
-  ASSERT_TRUE(platform::SavePng(image(17, 16), dir + "many.png"));
+  EXPECT_TRUE(platform::SavePng(image(128, 128), dir + "good_fg.png"));
+  EXPECT_TRUE(platform::SavePng(image(128, 128), dir + "good_bg.png"));
+  EXPECT_TRUE(platform::SavePng(image(128, 128), dir + "nobg_fg.png"));
+  EXPECT_TRUE(platform::SavePng(image(8, 8), dir + "tiny_fg.png"));
+  EXPECT_TRUE(platform::SavePng(image(128, 128), dir + "tiny_bg.png"));
+  EXPECT_TRUE(platform::SavePng(image(16, 16), dir + "colours.png"));
+  EXPECT_TRUE(platform::SavePng(image(17, 16), dir + "many.png"));
   dir_.Write("broken.png", "not a PNG");
-  const std::string base = "tileset " + dir + "good.png\npallet " + dir + "colours.png\n";
+  base = "tileset " + dir + "good.png\npallet " + dir + "colours.png\n";
   const auto with_path = [&dir](const std::string& name, bool tileset) {
     return [path = dir + name, tileset](ConsoleSettings& s) {
       if (tileset) s.tileset = path;
@@ -147,7 +149,7 @@ TEST_F(ConsoleFromCode, EveryFaultOfAFileHasItsCounterpartInCode) {
   platform::PixelMap mismatched = image(16, 16);
   mismatched.argb.pop_back();
 
-  const std::vector<FaultCase> cases = {
+  return {
       {"width 0\n", [](ConsoleSettings& s) { s.columns = 0; }, "Invalid console width 0 in P",
        "Invalid console width 0 in the console settings"},
       {"height -2\n", [](ConsoleSettings& s) { s.rows = -2; }, "Invalid console height -2 in P",
@@ -166,25 +168,31 @@ TEST_F(ConsoleFromCode, EveryFaultOfAFileHasItsCounterpartInCode) {
       {"tileset " + dir + "nobg.png\n", with_path("nobg.png", true),
        "Failed to load tileset image D/nobg_bg.png", "Failed to load tileset image D/nobg_bg.png"},
       {"tileset " + dir + "tiny.png\n",
-       [&](ConsoleSettings& s) {
+       [=](ConsoleSettings& s) {
          s.tileset = SheetImages{image(8, 8), image(128, 128)};
        },
        "Failed to load tileset image D/tiny_fg.png",
        "Failed to load tileset image (foreground glyph sheet in memory)"},
       {"tileset " + dir + "nobg.png\n",
-       [&](ConsoleSettings& s) {
+       [=](ConsoleSettings& s) {
          s.tileset = SheetImages{image(128, 128), mismatched};
        },
        "Failed to load tileset image D/nobg_bg.png",
        "Failed to load tileset image (background glyph sheet in memory)"},
       {"pallet " + dir + "broken.png\n", with_path("broken.png", false),
        "Failed to load D/broken.png", "Failed to load D/broken.png"},
-      {"pallet " + dir + "broken.png\n", [&](ConsoleSettings& s) { s.palette = mismatched; },
+      {"pallet " + dir + "broken.png\n", [=](ConsoleSettings& s) { s.palette = mismatched; },
        "Failed to load D/broken.png", "Failed to load (palette image in memory)"},
-      {"pallet " + dir + "many.png\n", [&](ConsoleSettings& s) { s.palette = image(17, 16); },
+      {"pallet " + dir + "many.png\n", [=](ConsoleSettings& s) { s.palette = image(17, 16); },
        "Too many colors in pallet D/many.png, 256 is the proper amount.",
        "Too many colors in pallet (palette image in memory), 256 is the proper amount."},
   };
+}
+
+TEST_F(ConsoleFromCode, EveryFaultOfAFileHasItsCounterpartInCode) {
+  std::string base;
+  const std::vector<FaultCase> cases = FaultCases(dir_, base);
+  const std::string dir = dir_.File("");
   const auto shown = [&dir](std::string message, const std::string& path) {
     for (const auto& [from, to] : {std::pair{path, std::string("P")}, {dir, std::string("D/")}}) {
       const auto at = message.find(from);
@@ -303,6 +311,62 @@ TEST_F(ConsoleFromCode, FitWithoutAKnownScreenIsScale1) {
   OpenConsole({.columns = 10, .rows = 10, .scale = 3, .fit_screen = true});
   EXPECT_EQ(ConsoleScale, 1);
   EXPECT_EQ(WindowWidth, 80);
+}
+
+// A refused opening, from a file or from code, changes nothing: the console
+// that is open keeps every setting and draws exactly as before.
+TEST_F(ConsoleFromCode, ARefusedOpeningLeavesTheOpenConsoleAsItWas) {
+  std::string base;
+  const std::vector<FaultCase> cases = FaultCases(dir_, base);
+  const std::string dir = dir_.File("");
+  auto owned = std::make_unique<platform::HeadlessBackend>();
+  auto& backend = *owned;
+  platform::Install(std::move(owned));
+  OpenConsole(ConsoleSettings{.columns = 20, .rows = 10, .scale = 2, .title = "open"});
+  const auto draw = [&backend] {
+    auto grid = console::tilemap::Create(ConsoleColumns, ConsoleRows);
+    for (int i = 0; i < ConsoleColumns * ConsoleRows; ++i) {
+      grid->SetTile(i % ConsoleColumns, i / ConsoleColumns, static_cast<std::uint8_t>(i),
+                    static_cast<std::uint8_t>(i * 3), static_cast<std::uint8_t>(i * 5),
+                    console::Force);
+    }
+    backend.Clear();
+    grid->Draw(0, 0, 0, 0, console::WholeGrid, console::WholeGrid);
+    backend.Flip();
+    return Window{backend.Framebuffer(), backend.WindowWidth(), backend.WindowHeight(),
+                  backend.Title()};
+  };
+  const Window before = draw();
+  const SettingsState settings = settings_state;
+  const auto unchanged = [&] {
+    EXPECT_EQ(ConsoleColumns, settings.ConsoleColumns);
+    EXPECT_EQ(ConsoleRows, settings.ConsoleRows);
+    EXPECT_EQ(ConsoleScale, settings.ConsoleScale);
+    EXPECT_EQ(ConsoleTitle, settings.ConsoleTitle);
+    EXPECT_EQ(TilesetPath, settings.TilesetPath);
+    EXPECT_EQ(PalettePath, settings.PalettePath);
+    EXPECT_EQ(SettingsLoaded, settings.SettingsLoaded);
+    EXPECT_EQ(WindowWidth, settings.WindowWidth);
+    EXPECT_EQ(GlyphWidth, settings.GlyphWidth);
+    EXPECT_EQ(TilesetFg, settings.TilesetFg);
+    EXPECT_EQ(Palette, settings.Palette);
+    EXPECT_EQ(AppTitle, settings.AppTitle);
+    EXPECT_TRUE(draw() == before);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    const std::string path = dir_.Write("graphics.txt", base + c.lines);
+    EXPECT_NE(FatalMessage([&] { OpenConsole(FromBytes(path), UseDefaultTitle); }), "");
+    unchanged();
+    ConsoleSettings refused{.tileset = dir + "good.png", .palette = dir + "colours.png"};
+    c.change(refused);
+    EXPECT_NE(FatalMessage([&] { OpenConsole(refused); }), "");
+    unchanged();
+  }
+  // A file that stops at a faulty line keeps none of the lines before it.
+  const std::string path = dir_.Write("graphics.txt", "width 3\nscale 4\ncolour 7\n");
+  EXPECT_NE(FatalMessage([&] { OpenConsole(FromBytes(path), UseDefaultTitle); }), "");
+  unchanged();
 }
 
 }  // namespace

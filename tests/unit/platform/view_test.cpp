@@ -27,6 +27,10 @@ TEST(FitView, LargestWholeMultipleCentredOrOneTimesCut) {
       {39, 29, 1, 0, 0},    // one pixel short: 1×, cut right and bottom
       {30, 20, 1, -5, -5},  // smaller: centred and cut on all sides
       {3840, 2160, 72, 480, 0},
+      // Beyond the largest screens' 7680 × 4320 the picture stays within
+      // them, black around.
+      {7680, 4320, 144, 960, 0},
+      {16000, 16000, 144, 5120, 5840},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.window_w << " x " << c.window_h);
@@ -35,6 +39,8 @@ TEST(FitView, LargestWholeMultipleCentredOrOneTimesCut) {
     EXPECT_EQ(v.x, c.x);
     EXPECT_EQ(v.y, c.y);
   }
+  EXPECT_EQ(FitView(576, 576, 16000, 16000).scale, 7);
+  EXPECT_EQ(FitView(8000, 30, 16000, 16000).scale, 1);  // a console larger than that: 1×
   EXPECT_EQ(FitView(0, 0, 100, 100).scale, 1);
   EXPECT_EQ(FitView(40, 30, 0, 0).scale, 1);
 }
