@@ -1,5 +1,8 @@
 #include "frame.h"
 
+#include <cstdint>
+#include <utility>
+
 #include <glyphconsole/display/mouse.h>
 #include <glyphconsole/platform/platform.h>
 
@@ -7,6 +10,7 @@
 #include "controls.h"
 #include "library.h"
 #include "minecount.h"
+#include "options.h"
 #include "records_window.h"
 #include "rules.h"
 #include "screen.h"
@@ -18,6 +22,30 @@ void DrawWhole(console::tilemap& grid, int x, int y) {
   grid.Draw(x, y, 0, 0, console::WholeGrid, console::WholeGrid);
 }
 
+// The windows over the board, of which one shows at a time.
+enum class Window : std::uint8_t { None, Help, Records, Options };
+
+// F1, S and O: each key shows its window in place of any other, or hides its
+// own. Any number of hits of a key counts once, and every key is asked
+// every frame, so that none keeps hits for a later one.
+void WindowKeys() {
+  auto& input = platform::Get();
+  Window shown = HelpShown == 1      ? Window::Help
+                 : RecordsShown == 1 ? Window::Records
+                 : OptionsShown == 1 ? Window::Options
+                                     : Window::None;
+  const Window before = shown;
+  for (const auto& [key, window] :
+       {std::pair{HelpKey, Window::Help}, std::pair{RecordsKey, Window::Records},
+        std::pair{OptionsKey, Window::Options}}) {
+    if (input.KeyHits(key) > 0) shown = shown == window ? Window::None : window;
+  }
+  if (shown == before) return;
+  HelpShown = shown == Window::Help ? 1 : 0;
+  OptionsShown = shown == Window::Options ? 1 : 0;
+  if ((shown == Window::Records) != (RecordsShown == 1)) ShowRecords(shown == Window::Records);
+}
+
 }  // namespace
 
 void CreateGame() {
@@ -26,6 +54,7 @@ void CreateGame() {
   CoverGrid = console::tilemap::Create(BoardSize, BoardSize);
   CoverBoard();
   BuildScreen();
+  StartOptions();
   NewRound(MineCount);
   TipList = MakeTips();
   StartRecords();
@@ -43,13 +72,13 @@ void Frame() {
   UpdateClock();
 
   const bool on_board = bx >= 0 && bx < BoardSize && by >= 0 && by < BoardSize;
-  const bool play = RoundLost == 0 && HelpShown == 0 && RecordsShown == 0;
+  const bool play = RoundLost == 0 && HelpShown == 0 && RecordsShown == 0 && OptionsShown == 0;
   const MouseAction action = TakeMouseAction(bx, by);
   if (on_board && play) {
     if (action == MouseAction::Uncover) {
       Uncover(bx, by);
     } else if (action == MouseAction::Flag) {
-      ToggleFlag(bx, by);
+      MarkCell(bx, by);
     } else if (action == MouseAction::Chord) {
       Chord(bx, by);
     }
@@ -77,9 +106,10 @@ void Frame() {
   DrawWhole(*CoverGrid, BoardLeft, BoardTop);
   DrawCursor(BoardLeft, BoardTop);
 
-  if (input.KeyHits(HelpKey) > 0) HelpShown = !HelpShown;
+  WindowKeys();
   if (HelpShown == 1) DrawWhole(*HelpGrid, 10, 15);
   RecordsFrame();
+  OptionsFrame();
 }
 
 }  // namespace game

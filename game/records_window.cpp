@@ -9,17 +9,17 @@
 #include <glyphconsole/display/strings.h>
 #include <glyphconsole/platform/platform.h>
 
-#include "colors.h"
 #include "frame.h"
 #include "library.h"
+#include "panel.h"
 #include "records_file.h"
 #include "rules.h"
 
 namespace game {
 namespace {
 
-constexpr int kColumns = BoardSize;
-constexpr int kRows = BoardSize;
+constexpr int kColumns = PanelColumns;
+constexpr int kRows = PanelRows;
 constexpr std::size_t kMaxNoteRows = 12;
 
 RecordsState& S() { return records_state; }
@@ -98,23 +98,6 @@ std::string TimeText(std::uint32_t ms) {
 
 std::uint64_t Played(const MineRecord& r) { return r.won + r.lost + r.abandoned; }
 
-// Cuts text into lines of at most `width` characters, at spaces where it can.
-std::vector<std::string> Wrap(const std::string& text, std::size_t width) {
-  std::vector<std::string> lines;
-  std::size_t p = 0;
-  while (p < text.size()) {
-    std::size_t n = std::min(width, text.size() - p);
-    if (p + n < text.size()) {
-      const std::size_t space = text.rfind(' ', p + n);
-      if (space != std::string::npos && space > p) n = space - p;
-    }
-    lines.push_back(text.substr(p, n));
-    p += n;
-    while (p < text.size() && text[p] == ' ') ++p;
-  }
-  return lines;
-}
-
 void CurrentCount(const RecordTable& table, std::vector<std::string>& lines) {
   const auto& s = S();
   lines.push_back(Num(static_cast<std::uint64_t>(MineCount)) +
@@ -154,14 +137,7 @@ std::string OtherCount(std::int32_t mines, const MineRecord& r) {
 
 void BuildGrid() {
   auto& s = S();
-  if (!s.RecordsGrid) s.RecordsGrid = console::tilemap::Create(kColumns, kRows);
-  auto& grid = *s.RecordsGrid;
-  grid.Fill(0, color::Text, color::Panel, console::NoForce);
-  const std::vector<std::string> lines = RecordsLines();
-  for (std::size_t row = 0; row < lines.size() && row < static_cast<std::size_t>(kRows); ++row) {
-    grid.InsertString(0, static_cast<int>(row), display::FromBytes(lines[row]), color::Text,
-                      color::Panel, console::PlainText, console::NoForce, console::NoLineBreaks);
-  }
+  WritePanel(s.RecordsGrid, RecordsLines());
   s.GridStale = false;
   s.GridMines = MineCount;
 }
@@ -190,19 +166,18 @@ void EndRound() {
   S().RoundSettled = false;
 }
 
+void ShowRecords(bool shown) {
+  RecordsShown = shown ? 1 : 0;
+  // Opened, it shows what other copies of the game wrote meanwhile.
+  if (shown) Safely(Sync);
+}
+
 void RecordsFrame() {
   auto& s = S();
   NoteRoundEnd();
-  if (platform::Get().KeyHits(RecordsKey) > 0) {
-    RecordsShown = !RecordsShown;
-    // Opened, it shows what other copies of the game wrote meanwhile.
-    if (RecordsShown == 1) Safely(Sync);
-  }
   if (RecordsShown == 0) return;
   if (s.GridStale || s.GridMines != MineCount) Safely(BuildGrid);
-  if (s.RecordsGrid) {
-    s.RecordsGrid->Draw(BoardLeft, BoardTop, 0, 0, console::WholeGrid, console::WholeGrid);
-  }
+  if (s.RecordsGrid) DrawPanel(*s.RecordsGrid);
 }
 
 std::vector<std::string> RecordsLines() {

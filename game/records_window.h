@@ -49,8 +49,11 @@ void NoteRoundEnd();
 // or loss is counted if it was not yet, and a round still in play with a
 // cell uncovered counts as abandoned.
 void EndRound();
-// The S key and the records window, drawn over the board when shown; every
-// frame, after the other grids.
+// Shows or hides the records window; shown, it reads the records file again
+// for what other copies of the game wrote meanwhile.
+void ShowRecords(bool shown);
+// Counts a round's end and draws the records window over the board when it
+// shows; every frame, after the other grids.
 void RecordsFrame();
 // The lines the records window shows, top to bottom: the current mine
 // count's records, the other mine counts played, and what went wrong with

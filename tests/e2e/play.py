@@ -714,9 +714,10 @@ def main():
     args = parser.parse_args()
     args.game, args.headless = os.path.abspath(args.game), os.path.abspath(args.headless)
     xvfb = start_xvfb() if not os.environ.get("DISPLAY") else None
-    # The games' records go to a scratch directory, never the user's.
+    # The games' records and options go to a scratch directory, never the user's.
     data_home = tempfile.TemporaryDirectory()
     os.environ["XDG_DATA_HOME"] = data_home.name
+    os.environ["XDG_CONFIG_HOME"] = data_home.name
     try:
         for part in (play, keyboard_and_chords, records_window, broken_data, unterminated_quote,
                      no_display):

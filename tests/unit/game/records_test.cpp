@@ -213,12 +213,14 @@ class RecordsGameTest : public ::testing::Test {
   void SetUp() override {
     old_dir_ = fs::current_path();
     setenv("XDG_DATA_HOME", home_.Path().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", home_.Path().c_str(), 1);
     Start();
   }
   void TearDown() override {
     platform::Install(nullptr);
     fs::current_path(old_dir_);
     unsetenv("XDG_DATA_HOME");
+    unsetenv("XDG_CONFIG_HOME");
     game::ResetRecords();
   }
 
