@@ -7,12 +7,11 @@
 
 #include <glyphconsole/console/tilemap.h>
 
+#include "board_size.h"
 #include "library.h"
 #include "round_rules.h"
 
 namespace game {
-
-inline constexpr int BoardSize = 32;
 
 // The rules' state: the board, the cover, the mine count and the round.
 // Each global below names a field of rules_state, so ResetRules()
