@@ -99,6 +99,20 @@ void Frame() {
   DrawWhole(*FrameGrid, 0, 0);
 
   if (input.KeyHits(RestartKey) > 0) NewRound(MineCount);
+  // A round meant to need no guess that starts with a safe first click only
+  // says so, once, where the win and loss are told.
+  const std::int32_t now = input.Millisecs();
+  if (NoGuessMissed) {
+    NoGuessMissed = false;
+    NoticeShown = 1;
+    NoticeStart = now;
+  }
+  if (NoticeShown == 1 &&
+      static_cast<std::uint32_t>(now) - static_cast<std::uint32_t>(NoticeStart) >=
+          static_cast<std::uint32_t>(NoticeTime)) {
+    NoticeShown = 0;
+  }
+  if (NoticeShown == 1) DrawWhole(*NoticeBanner, BoardLeft, 1);
   const bool banner_on = FrameCount % 80 < 40;
   if (RoundLost == 1 && banner_on) DrawWhole(*LoseBanner, BoardLeft, 1);
   if (RoundWon == 1 && banner_on) DrawWhole(*WinBanner, BoardLeft, 1);

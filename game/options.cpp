@@ -167,6 +167,14 @@ std::vector<std::string> OptionsLines() {
                            "laid out by the new rules from", "the next round."}) {
     lines.emplace_back(text);
   }
+  if (s.On[NoGuess] && RoundRules == Rules::SafeFirstClick && RevealedCount > 0) {
+    lines.emplace_back("");
+    for (auto& l : Wrap("No board without guessing was found for this round: it has a safe first "
+                        "click only.",
+                        PanelColumns)) {
+      lines.push_back(std::move(l));
+    }
+  }
   if (!s.Problem.empty()) {
     lines.emplace_back("");
     for (auto& l : Wrap(s.Problem, PanelColumns)) {

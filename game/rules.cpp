@@ -9,6 +9,7 @@
 
 #include "colors.h"
 #include "library.h"
+#include "noguess.h"
 #include "options.h"
 #include "records_window.h"
 
@@ -31,8 +32,7 @@ std::uint8_t GlyphAt(const console::tilemap& grid, int x, int y) {
 }
 
 constexpr int kCells = BoardSize * BoardSize;
-// Which cells hold a mine, row by row.
-using Layout = std::array<bool, kCells>;
+using Layout = MineLayout;
 
 constexpr int Index(int x, int y) { return y * BoardSize + x; }
 
@@ -90,10 +90,28 @@ void WriteBoard(const Layout& mine) {
 
 // The round's mines laid at its first uncovering, at (x, y): never there,
 // and never on its neighbours when the other cells have room for them all,
-// so that the first click opens an area.
+// so that the first click opens an area. A round to be played without
+// guessing gets such a board when one is found within NoGuessBudget, and
+// is played with a safe first click only when none is.
 void LayMinesAround(int x, int y) {
   const std::int32_t mines = MinesToLay;
   MinesToLay = 0;
+  if (RoundRules == Rules::NoGuess) {
+    auto& clock = platform::Get();
+    const std::int32_t start = clock.Millisecs();
+    const auto layout = NoGuessLayout(
+        mines, x, y, [](int n) { return platform::Rand(0, n - 1); }, NoGuessBudget);
+    // The search is no part of the player's time.
+    RoundStart = static_cast<std::int32_t>(static_cast<std::uint32_t>(RoundStart) +
+                                           static_cast<std::uint32_t>(clock.Millisecs()) -
+                                           static_cast<std::uint32_t>(start));
+    if (layout) {
+      WriteBoard(*layout);
+      return;
+    }
+    RoundRules = Rules::SafeFirstClick;
+    NoGuessMissed = true;
+  }
   Layout excluded{};
   excluded[static_cast<std::size_t>(Index(x, y))] = true;
   int neighbours = 0;

@@ -54,6 +54,10 @@ inline constexpr std::uint8_t MineGlyph = 42;
 inline constexpr std::uint8_t EmptyGlyph = 249;
 inline constexpr std::uint8_t FlagGlyph = 159;
 inline constexpr std::uint8_t OpenGlyph = 255;
+// How long the first uncovering may search for a board that needs no
+// guess, in milliseconds.
+inline constexpr int NoGuessBudget = 200;
+
 // A covered cell marked with a question mark (with the option on).
 inline constexpr std::uint8_t QuestionGlyph = '?';
 

@@ -17,9 +17,12 @@
 #include <glyphconsole/platform/random.h>
 #include "game/controls.h"
 #include "game/minecount.h"
+#include "game/noguess.h"
 #include "game/options.h"
 #include "game/records_window.h"
 #include "game/rules.h"
+#include "game/screen.h"
+#include "game/solver.h"
 #include "tests/unit/game/game_fixture.h"
 
 namespace game_test {
@@ -334,6 +337,49 @@ TEST_F(OptionsTest, QuestionMarksCycleAndAreNoFlags) {
   Toggle('3');
   Click(mx, my, kRight);
   EXPECT_EQ(cover_at(mx, my), game::EmptyGlyph);
+}
+
+// Boards that need no guess, as a fresh solver finishes them from the first
+// click; where none can be had, a safe first click and a word about it.
+TEST_F(OptionsTest, NoGuessBoardsAndTheRoundsThatCannotHaveOne) {
+  Toggle('2');
+  game::records_state.Directory.clear();  // the abandoned rounds are kept nowhere
+  const auto mines_on_board = [] {
+    game::MineLayout layout{};
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+      layout[i] = game::BoardGrid->tmap[i] == game::MineGlyph;
+    }
+    return layout;
+  };
+  for (const int mines : {10, 64, 150}) {
+    for (int round = 0; round < 5; ++round) {
+      const int x = round * 7 % 32, y = round * 13 % 32;
+      game::MineCount = mines;
+      Key(game::RestartKey);
+      ASSERT_EQ(game::RoundRules, game::Rules::NoGuess);
+      Click(x, y, kLeft);
+      ASSERT_EQ(game::RoundLost, 0);
+      ASSERT_EQ(game::RoundRules, game::Rules::NoGuess) << mines << " mines, round " << round;
+      EXPECT_EQ(CountGlyph(*game::BoardGrid, game::MineGlyph), mines);
+      game::Solver solver(game::BoardSize, game::BoardSize);
+      EXPECT_TRUE(solver.Solve(mines_on_board(), x + y * game::BoardSize));
+      EXPECT_EQ(game::NoticeShown, 0);
+    }
+  }
+
+  // 1016 mines leave the first cell's neighbours no room but more than the
+  // first cell free: a guess among them cannot be avoided.
+  game::MineCount = 1016;
+  Key(game::RestartKey);
+  Click(16, 16, kLeft);
+  EXPECT_EQ(game::RoundLost, 0);
+  EXPECT_EQ(game::RoundRules, game::Rules::SafeFirstClick);
+  EXPECT_EQ(CountGlyph(*game::BoardGrid, game::MineGlyph), 1016);
+  EXPECT_EQ(game::NoticeShown, 1);
+  EXPECT_TRUE(Says("No board without guessing was found for this round"));
+  screen_->SetTime(screen_->Millisecs() + game::NoticeTime);
+  Frame();
+  EXPECT_EQ(game::NoticeShown, 0) << "said once, for a while";
 }
 
 }  // namespace
