@@ -38,6 +38,7 @@ void Run() {
   }
   // Closing the window abandons a round in play.
   EndRound();
+  FinishRecords();
 }
 
 namespace {

@@ -12,6 +12,22 @@ constexpr std::string_view kHeader = "vornect records 1\n";
 constexpr std::string_view kEnd = "end\n";
 constexpr std::size_t kMaxDigits = 15;
 
+// The word that follows the mine count for rules other than the old ones,
+// by Rules; the old rules have none, as in files written before the others.
+constexpr std::string_view kRulesWords[] = {"", "safe-first-click", "no-guess"};
+
+// The longest line FormatRecords writes: the largest mine count, the
+// longest rules word, five tallies of 15 digits and KeptTimes best times of
+// the largest time.
+constexpr std::size_t kLongestLine =
+    std::string_view("mines 1023 safe-first-click").size() +
+    std::string_view(" won  lost  abandoned  streak  longest ").size() + 5 * kMaxDigits +
+    KeptTimes * std::string_view(" best 4294967295 2026-12-17").size() + 1;
+// The reader takes every file the writer can make: every mine count under
+// every rules.
+static_assert(kHeader.size() + std::size(kRulesWords) * 1023 * kLongestLine + kEnd.size() <=
+              MaxRecordsFileSize);
+
 std::uint64_t Add(std::uint64_t a, std::uint64_t b) { return std::min(MaxTally, a + b); }
 
 // Merges `more` into the fastest-first list `best`; of equal times the ones
@@ -81,10 +97,6 @@ bool IsDate(std::string_view d) {
   const int day = (d[8] - '0') * 10 + (d[9] - '0');
   return month >= 1 && month <= 12 && day >= 1 && day <= 31;
 }
-
-// The word that follows the mine count for rules other than the old ones,
-// by Rules; the old rules have none, as in files written before the others.
-constexpr std::string_view kRulesWords[] = {"", "safe-first-click", "no-guess"};
 
 // One "mines" line into table; false when it is not one or repeats a count
 // and rules.

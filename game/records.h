@@ -19,8 +19,9 @@ namespace game {
 inline constexpr std::size_t KeptTimes = 5;
 // The largest tally the file holds (15 digits); tallies stop there.
 inline constexpr std::uint64_t MaxTally = 999'999'999'999'999;
-// The largest records file that is read: far above the largest file the
-// game writes (every mine count under every rules with five times), so
+// The largest records file that is read: above the largest file the game
+// can write (every mine count under every rules with every tally at its
+// largest and five best times; records.cpp checks this as it builds), so
 // anything larger is not a records file.
 inline constexpr std::size_t MaxRecordsFileSize = std::size_t{1024} * 1024;
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,11 +45,18 @@ class Fd {
   int fd_;
 };
 
+// Damaged: the content is not a records file, or the path is not a regular
+// file; moved aside. Unreadable: the system could not read it now (no file
+// descriptor or memory left, no permission, an I/O error); left as it is.
 struct FileRead {
-  enum { Missing, Good, Damaged } state = Missing;
+  enum { Missing, Good, Damaged, Unreadable } state = Missing;
   RecordTable table;
-  std::string why;  // why a damaged file could not be used
+  std::string why;  // why the file could not be used
 };
+
+// Errors of opening that say the path itself cannot name a records file,
+// rather than that the system could not open it this time.
+bool PathIsWrong(int error) { return error == ELOOP || error == ENOTDIR || error == ENXIO; }
 
 FileRead ReadFile(const fs::path& file) {
   FileRead result;
@@ -56,17 +64,18 @@ FileRead ReadFile(const fs::path& file) {
   const Fd in(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (in.get() < 0) {
     if (errno == ENOENT) return result;
-    result.state = FileRead::Damaged;
+    result.state = PathIsWrong(errno) ? FileRead::Damaged : FileRead::Unreadable;
     result.why = Why(errno);
     return result;
   }
-  result.state = FileRead::Damaged;
+  result.state = FileRead::Unreadable;
   struct stat st {};
   if (::fstat(in.get(), &st) != 0) {
     result.why = Why(errno);
     return result;
   }
   if (!S_ISREG(st.st_mode)) {
+    result.state = FileRead::Damaged;
     result.why = "not a regular file";
     return result;
   }
@@ -91,6 +100,7 @@ FileRead ReadFile(const fs::path& file) {
   }
   bytes.resize(size);
   auto table = ParseRecords(bytes);
+  result.state = FileRead::Damaged;
   if (!table) {
     result.why = "not a whole records file";
     return result;
@@ -136,39 +146,92 @@ std::string MoveAside(const fs::path& file, std::string& why) {
   return "";
 }
 
-// Takes the lock of the open lock file at `path`, waiting up to
-// RecordsLockWait. Returns the descriptor that holds it (closing it
-// unlocks), or -1 with `why` set.
-Fd Lock(Fd fd, const fs::path& path, std::string& why) {
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::milliseconds(RecordsLockWait);
+// What tells that the copy of the game holding the lock is writing: the
+// temporary file it writes, written to within the last second (older, it
+// was left by a copy killed while writing), or the records file it renamed
+// that to within the last 100 ms (the directory is flushed after the
+// rename, still under the lock).
+class WriteWatch {
+ public:
+  explicit WriteWatch(const fs::path& dir)
+      : temp_(dir / (std::string(RecordsFileName) + ".tmp")), file_(dir / RecordsFileName) {}
+
+  bool UnderWay() const { return Recent(temp_, 1000) || Recent(file_, 100); }
+
+ private:
+  static bool Recent(const fs::path& path, std::int64_t ms) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const std::int64_t age = (std::int64_t{now.tv_sec} - st.st_mtim.tv_sec) * 1000 +
+                             (now.tv_nsec - st.st_mtim.tv_nsec) / 1'000'000;
+    return age <= ms;
+  }
+
+  // The name platform::LockedTemp gives the records file's temporary file.
+  fs::path temp_;
+  fs::path file_;
+};
+
+// Takes the lock of the open lock file at `path`, waiting up to `wait`
+// milliseconds for a holder that is not writing. A holder seen writing
+// (`watch`) is done within moments, and is waited
+// for up to RecordsClosingLockWait in all, so that rounds ending at once in
+// two copies all land; one that holds the lock and does nothing (stopped,
+// or another program) costs no more than `wait`. Returns the descriptor
+// that holds it (closing it unlocks), or -1 with `why` set.
+Fd Lock(Fd fd, const fs::path& path, const WriteWatch& watch, int wait, std::string& why) {
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    why = "cannot lock " + path.string() + ": not a regular file";
+    return Fd(-1);
+  }
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  const auto latest = start + std::chrono::milliseconds(std::max(wait, RecordsClosingLockWait));
+  auto deadline = start + std::chrono::milliseconds(wait);
   while (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
     const int error = errno;
-    if ((error != EWOULDBLOCK && error != EINTR) || std::chrono::steady_clock::now() > deadline) {
+    const auto now = Clock::now();
+    if (error == EWOULDBLOCK && watch.UnderWay()) {
+      deadline = std::min(latest, std::max(deadline, now + std::chrono::milliseconds(wait)));
+    }
+    if ((error != EWOULDBLOCK && error != EINTR) || now > deadline) {
       why = error == EWOULDBLOCK ? "another copy of the game holds " + path.string()
                                  : "cannot lock " + path.string() + ": " + Why(error);
       return Fd(-1);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    // Tried often: a copy of the game that writes round after round frees
+    // the lock only for moments, and the wait is short.
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
   }
   return fd;
 }
 
-// Opens the lock file in `dir` and takes its lock, as above.
-Fd Lock(const fs::path& dir, std::string& why) {
+// Opens the lock file in `dir` and takes its lock, as above. Not blocking,
+// so that a named pipe in its place cannot stop the game.
+Fd Lock(const fs::path& dir, int wait, std::string& why) {
   const fs::path path = dir / RecordsLockName;
-  Fd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+  const WriteWatch watch(dir);
+  constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  Fd fd(::open(path.c_str(), O_RDWR | O_CREAT | kFlags, 0600));
   if (fd.get() < 0) {
     const int error = errno;
     // On a read-only disk an existing lock file still locks.
-    Fd read_only(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    Fd read_only(::open(path.c_str(), O_RDONLY | kFlags));
     if (read_only.get() < 0) {
       why = "cannot open " + path.string() + ": " + Why(error);
       return read_only;
     }
-    return Lock(std::move(read_only), path, why);
+    return Lock(std::move(read_only), path, watch, wait, why);
   }
-  return Lock(std::move(fd), path, why);
+  return Lock(std::move(fd), path, watch, wait, why);
+}
+
+// Says why the file at `file` could not be read now.
+void CannotRead(const fs::path& file, const FileRead& read, RecordsSync& sync) {
+  sync.problem = "cannot read " + file.string() + ": " + read.why;
 }
 
 }  // namespace
@@ -183,7 +246,7 @@ fs::path RecordsDirectory() {
   return {};
 }
 
-RecordsSync SyncRecords(const fs::path& dir, const PendingResults& pending) {
+RecordsSync SyncRecords(const fs::path& dir, const PendingResults& pending, int lock_wait) {
   RecordsSync sync;
   if (dir.empty()) {
     sync.problem = "neither XDG_DATA_HOME nor HOME names a directory";
@@ -192,6 +255,10 @@ RecordsSync SyncRecords(const fs::path& dir, const PendingResults& pending) {
   const fs::path file = dir / RecordsFileName;
   if (pending.empty()) {
     FileRead read = ReadFile(file);
+    if (read.state == FileRead::Unreadable) {
+      CannotRead(file, read, sync);
+      return sync;
+    }
     if (read.state != FileRead::Damaged) {
       sync.table = std::move(read.table);
       return sync;
@@ -206,9 +273,15 @@ RecordsSync SyncRecords(const fs::path& dir, const PendingResults& pending) {
     }
   }
 
-  const Fd lock(Lock(dir, sync.problem));
+  const Fd lock(Lock(dir, lock_wait, sync.problem));
   if (lock.get() < 0) return sync;
   FileRead read = ReadFile(file);
+  // A file the system cannot read now is left as it is; the results stay
+  // pending until it can.
+  if (read.state == FileRead::Unreadable) {
+    CannotRead(file, read, sync);
+    return sync;
+  }
   if (read.state == FileRead::Damaged) {
     sync.moved_to = MoveAside(file, sync.problem);
     // A damaged file that stays where it is is never written over.

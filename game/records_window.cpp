@@ -186,6 +186,11 @@ void ShowRecords(bool shown) {
   if (shown) Safely(Sync);
 }
 
+void FinishRecords() {
+  if (S().Pending.empty() || S().Directory.empty()) return;
+  Safely([] { Take(SyncRecords(S().Directory, S().Pending, RecordsClosingLockWait)); });
+}
+
 void RecordsFrame() {
   auto& s = S();
   NoteRoundEnd();

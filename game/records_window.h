@@ -51,6 +51,10 @@ void NoteRoundEnd();
 // or loss is counted if it was not yet, and a round still in play with a
 // cell uncovered counts as abandoned.
 void EndRound();
+// As the game closes, after the last EndRound: results still pending (the
+// lock was held by another copy of the game, the disk was full) get one
+// last try, which may wait longer for the lock than a frame could.
+void FinishRecords();
 // Shows or hides the records window; shown, it reads the records file again
 // for what other copies of the game wrote meanwhile.
 void ShowRecords(bool shown);

@@ -16,6 +16,19 @@ namespace {
 
 std::error_code LastError() { return {errno, std::generic_category()}; }
 
+// The one error of this module's own: a path that must be a regular file to
+// be written names something else (a named pipe, a device).
+class FilesCategory : public std::error_category {
+ public:
+  const char* name() const noexcept override { return "glyphconsole files"; }
+  std::string message(int /*code*/) const override { return "not a regular file"; }
+};
+
+std::error_code NotRegular() {
+  static const FilesCategory category;
+  return {1, category};
+}
+
 // A file descriptor, closed when it goes.
 class Fd {
  public:
@@ -66,9 +79,11 @@ std::error_code WriteAll(int fd, std::string_view bytes) {
 }
 
 // Opens the temporary file for target: created with 0666 less the umask, as
-// a plain open for writing would create the target.
+// a plain open for writing would create the target. Not blocking, so that a
+// named pipe left at the fixed name cannot stop the program; the caller
+// checks that what opened is a regular file.
 int OpenTemp(const std::string& target, std::int32_t temp, std::string& temp_path) {
-  constexpr int kFlags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW;
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
   if (temp == LockedTemp) {
     temp_path = target + ".tmp";
     return ::open(temp_path.c_str(), kFlags | O_TRUNC, 0666);
@@ -81,6 +96,24 @@ int OpenTemp(const std::string& target, std::int32_t temp, std::string& temp_pat
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
+}
+
+// Follows the symbolic links at target one at a time, so that a link to a
+// file not yet there gives the path of the file it names (a canonical path
+// stops at such a link). Gives ELOOP after as many links as the system
+// follows.
+std::error_code FollowLinks(std::string& target) {
+  namespace fs = std::filesystem;
+  constexpr int kMaxLinks = 40;
+  for (int n = 0; n <= kMaxLinks; ++n) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return {};
+    std::error_code ec;
+    const fs::path link = fs::read_symlink(target, ec);
+    if (ec) return ec;
+    target = (link.is_absolute() ? link : fs::path(target).parent_path() / link).string();
+  }
+  return {ELOOP, std::generic_category()};
 }
 
 }  // namespace
@@ -107,17 +140,18 @@ std::error_code WriteFileAtomically(const std::string& path, std::string_view by
                                     std::int32_t temp) {
   namespace fs = std::filesystem;
   std::string target = path;
-  std::error_code ec;
-  if (fs::is_symlink(target, ec)) {
-    const fs::path real = fs::weakly_canonical(target, ec);
-    if (!ec) target = real.string();
-  }
+  if (const std::error_code e = FollowLinks(target)) return e;
   fs::path dir = fs::path(target).parent_path();
   if (dir.empty()) dir = ".";
 
   std::string temp_path;
   Fd out(OpenTemp(target, temp, temp_path));
-  if (out.get() < 0) return LastError();
+  // A named pipe without a reader refuses a non-blocking open with ENXIO.
+  if (out.get() < 0) return errno == ENXIO ? NotRegular() : LastError();
+  struct stat opened {};
+  if (::fstat(out.get(), &opened) != 0) return LastError();
+  // Not ours to remove: the guard comes after this.
+  if (!S_ISREG(opened.st_mode)) return NotRegular();
   TempGuard guard(temp_path);
 
   struct stat old {};

@@ -33,10 +33,13 @@ inline constexpr std::int32_t LockedTemp = 1;
 // temporary file beside it, which is flushed to the disk and then renamed
 // over the file; the directory is flushed after the rename. A missing file
 // is created; an existing one keeps its permission bits; a symbolic link is
-// followed and the file it names replaced. temp: UniqueTemp or LockedTemp.
-// Returns no error once the new content is in place; otherwise the error of
-// the step that failed, with the old file untouched and the temporary file
-// removed.
+// followed and the file it names replaced, or created when the link names a
+// file not there yet (a chain of links that never ends gives ELOOP).
+// temp: UniqueTemp or LockedTemp. No open blocks: a temporary path taken by
+// something other than a regular file (a named pipe) fails with an error
+// whose message is "not a regular file" and is left as it is. Returns no
+// error once the new content is in place; otherwise the error of the step
+// that failed, with the old file untouched and the temporary file removed.
 std::error_code WriteFileAtomically(const std::string& path, std::string_view bytes,
                                     std::int32_t temp = UniqueTemp);
 

@@ -216,6 +216,27 @@ TEST_F(GridFileTest, SaveReplacesAnExistingFileWholeAndKeepsItsPermissions) {
   EXPECT_EQ(Names(dir), (std::vector<std::string>{"grid.bin", "link.bin"}));
 }
 
+// A link to a file not there yet, as a relative link or through a chain of
+// links, creates the file it names and stays a link; a loop of links is
+// refused and left as it is.
+TEST_F(GridFileTest, SaveThroughALinkToNoFileCreatesTheFileItNames) {
+  fs::create_directories(dir / "sub");
+  fs::create_symlink("sub/grid.bin", dir / "link.bin");
+  fs::create_symlink(dir / "link.bin", dir / "chain.bin");
+  auto m = Sample();
+  EXPECT_EQ(m->Save(Path("chain.bin")), 0);
+  EXPECT_EQ(FileBytes(dir / "sub" / "grid.bin"), Written(*m));
+  EXPECT_TRUE(fs::is_symlink(dir / "link.bin"));
+  EXPECT_TRUE(fs::is_symlink(dir / "chain.bin"));
+
+  fs::create_symlink("loop2.bin", dir / "loop1.bin");
+  fs::create_symlink("loop1.bin", dir / "loop2.bin");
+  EXPECT_EQ(m->Save(Path("loop1.bin")), console::SaveFailed);
+  EXPECT_TRUE(fs::is_symlink(dir / "loop1.bin"));
+  EXPECT_EQ(Names(dir), (std::vector<std::string>{"chain.bin", "link.bin", "loop1.bin",
+                                                  "loop2.bin", "sub"}));
+}
+
 // A save that cannot be written whole says so, leaves the old file as it
 // was, byte for byte, and no temporary file beside it.
 TEST(GridFileSave, FailuresKeepTheOldFileAndLeaveNothingBehind) {

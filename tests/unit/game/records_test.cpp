@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include <functional>
 #include <iostream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
@@ -156,6 +159,35 @@ TEST(RecordsFile, AnythingButAWholeFileIsRefused) {
   for (std::size_t n = 0; n < whole.size(); ++n) {
     EXPECT_EQ(game::ParseRecords(whole.substr(0, n)), std::nullopt) << n;
   }
+}
+
+// The largest file the game can write: every mine count with every tally
+// and all five best times at their largest. The reader takes it whole, and
+// adding a round to it (tallies stop at their largest) writes it again.
+TEST(RecordsFile, TheLargestFileTheGameWritesIsRead) {
+  RecordTable largest;
+  const BestTime slowest{std::numeric_limits<std::uint32_t>::max(), "9999-12-31"};
+  for (std::int32_t m = 1; m <= 1023; ++m) {
+    largest[m] = MineRecord{game::MaxTally, game::MaxTally,         game::MaxTally,
+                            game::MaxTally, game::MaxTally,         std::vector<BestTime>(
+                                                                        game::KeptTimes, slowest)};
+  }
+  const std::string bytes = game::FormatRecords(largest);
+  std::cout << "[ note     ] the largest records file is " << bytes.size() << " bytes\n";
+  const auto table = game::ParseRecords(bytes);
+  ASSERT_TRUE(table);
+  EXPECT_EQ(table->size(), 1023u);
+  EXPECT_EQ(*table, largest);
+
+  test_files::ScratchDir dir;
+  WriteBytes(dir.Path() / game::RecordsFileName, bytes);
+  game::PendingResults one;
+  one[512].Lose();
+  const game::RecordsSync sync = game::SyncRecords(dir.Path(), one);
+  EXPECT_TRUE(sync.written) << sync.problem;
+  EXPECT_EQ(sync.moved_to, "");
+  largest[512].streak = 0;  // the loss ended it; the tallies stay at their largest
+  EXPECT_EQ(game::ParseRecords(FileBytes(dir.Path() / game::RecordsFileName)), largest);
 }
 
 // Results collected while the file could not be written add up as the
@@ -542,13 +574,67 @@ TEST_F(RecordsGameTest, DamagedFilesAreMovedAsideAndTheGameStarts) {
   }
 }
 
-TEST_F(RecordsGameTest, UnreadableFileIsMovedAside) {
+// A file the system does not let us read is no damaged file: it stays.
+TEST_F(RecordsGameTest, UnreadableFileIsLeftAsItIs) {
   if (geteuid() == 0) GTEST_SKIP() << "root reads a file of mode 000";
   WriteBytes(File(), game::FormatRecords(SampleTable()));
   fs::permissions(File(), fs::perms::none);
   Start();
-  EXPECT_FALSE(game::records_state.MovedTo.empty());
-  EXPECT_TRUE(Shows("No rounds played yet."));
+  EXPECT_TRUE(game::records_state.MovedTo.empty());
+  EXPECT_TRUE(fs::exists(File()));
+  EXPECT_TRUE(Says("Records are not being kept: cannot read " + File().string() +
+                   ": Permission denied"));
+}
+
+// The process's file limit, lowered so that exactly `spare` more files can
+// be open, and raised again when it goes.
+class FileLimit {
+ public:
+  explicit FileLimit(int spare) {
+    getrlimit(RLIMIT_NOFILE, &old_);
+    const int lowest = fcntl(0, F_DUPFD, 0);  // the lowest free descriptor
+    close(lowest);
+    rlimit lowered = old_;
+    lowered.rlim_cur = static_cast<rlim_t>(lowest + spare);
+    setrlimit(RLIMIT_NOFILE, &lowered);
+  }
+  ~FileLimit() { setrlimit(RLIMIT_NOFILE, &old_); }
+  FileLimit(const FileLimit&) = delete;
+  FileLimit& operator=(const FileLimit&) = delete;
+
+ private:
+  rlimit old_{};
+};
+
+// No file descriptor left for the records file (the lock file took the
+// last): a good file is left exactly as it is, the window says that records
+// are not being kept and counts this run's rounds, and once the file can be
+// read again the pending rounds land with the old ones.
+TEST_F(RecordsGameTest, NoFileDescriptorLeftKeepsTheFileAndTheRoundsPending) {
+  WriteBytes(File(), game::FormatRecords(SampleTable()));
+  Start();
+  const std::string before = FileBytes(File());
+  {
+    const FileLimit limit(1);
+    Lose();
+    Frame();
+  }
+  EXPECT_EQ(FileBytes(File()), before);
+  EXPECT_EQ(game::records_state.MovedTo, "");
+  for (const auto& entry : fs::directory_iterator(File().parent_path())) {
+    EXPECT_EQ(entry.path().string().find("damaged"), std::string::npos) << entry.path();
+  }
+  EXPECT_TRUE(Says("Records are not being kept: cannot read " + File().string() +
+                   ": Too many open files"));
+  game::MineCount = 64;
+  EXPECT_TRUE(Shows("Won 1, lost 21, abandoned 3"));
+
+  Key(game::RestartKey);
+  Lose();
+  Frame();
+  EXPECT_EQ(Recorded(64).lost, 22u);
+  EXPECT_EQ(Recorded(1), SampleTable()[1]);
+  EXPECT_FALSE(Says("not being kept"));
 }
 
 // Cut at every byte, the file is kept aside and the records start empty.
@@ -625,6 +711,102 @@ TEST_F(RecordsGameTest, FullOrReadOnlyDiskLeavesTheGamePlayingAndTheFileIntact) 
     }
     platform::Install(nullptr);
   }
+}
+
+// Whatever is in the place of the temporary file or the lock file, no open
+// waits for it: a named pipe (which an open for writing would wait on for a
+// reader forever) is a fault of the disk, said in the window, and the file
+// keeps its old records while this run's rounds stay pending.
+TEST_F(RecordsGameTest, NamedPipesInPlaceOfTheFilesNeverStopTheGame) {
+  const fs::path dir = File().parent_path();
+  struct Case {
+    const char* name;
+    fs::path pipe;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"temporary file", dir / "records.txt.tmp",
+       "cannot write " + File().string() + ": not a regular file"},
+      {"lock file", dir / "records.lock",
+       "cannot lock " + (dir / "records.lock").string() + ": not a regular file"},
+  };
+  // An open that blocks ends the test runner here instead of hanging it.
+  alarm(60);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir);
+    WriteBytes(File(), game::FormatRecords(SampleTable()));
+    ASSERT_EQ(mkfifo(c.pipe.c_str(), 0600), 0);
+    Start();
+    Lose();
+    Frame();
+    EXPECT_TRUE(Says("Records are not being kept: " + c.why));
+    EXPECT_EQ(Recorded(64), SampleTable()[64]);
+    EXPECT_TRUE(fs::is_fifo(c.pipe)) << "what is in the way is left alone";
+    EXPECT_EQ(game::records_state.MovedTo, "");
+    // Gone, the next round end writes both rounds.
+    fs::remove(c.pipe);
+    Key(game::RestartKey);
+    Lose();
+    EXPECT_EQ(Recorded(64).lost, SampleTable()[64].lost + 2);
+  }
+  alarm(0);
+}
+
+// Another copy of the game holding the lock: the round's end costs less
+// than a frame, the result stays pending and the window says why, and it
+// lands at the next S once the lock is free, or as the game closes.
+TEST_F(RecordsGameTest, AHeldLockNeverStallsTheFrame) {
+  WriteBytes(File(), game::FormatRecords(SampleTable()));
+  // Written long ago: a holder that wrote it a moment ago may still be
+  // finishing its write, and is waited for.
+  const auto written_long_ago = [this] {
+    fs::last_write_time(File(), fs::file_time_type::clock::now() - std::chrono::hours(1));
+  };
+  written_long_ago();
+  Start();
+  const std::string before = FileBytes(File());
+  const fs::path lock_path = File().parent_path() / game::RecordsLockName;
+  const auto hold = [&lock_path] {
+    const int fd = open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    EXPECT_EQ(flock(fd, LOCK_EX), 0);
+    return fd;
+  };
+  int held = hold();
+  const auto start = std::chrono::steady_clock::now();
+  ClickOn(IsMine);  // its frame counts the loss
+  const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                            start).count();
+  std::cout << "[ note     ] the frame of the round's end took " << ms << " ms\n";
+  // Less than one frame is waited for the lock; the bound leaves room for a
+  // machine shared with other work (the wait was a whole second).
+  EXPECT_LT(ms, 50.0);
+  ASSERT_EQ(game::RoundLost, 1);
+  EXPECT_EQ(FileBytes(File()), before);
+  EXPECT_TRUE(Says("Records are not being kept: another copy of the game holds " +
+                   lock_path.string()));
+  game::MineCount = 64;
+  EXPECT_TRUE(Shows("Won 1, lost 21, abandoned 3"));
+
+  close(held);
+  Key(game::RecordsKey);
+  EXPECT_EQ(Recorded(64).lost, 21u);
+  EXPECT_FALSE(Says("not being kept"));
+  Key(game::RecordsKey);
+
+  // Held at the last round's end, free as the game closes.
+  written_long_ago();
+  held = hold();
+  Key(game::RestartKey);
+  Lose();
+  std::thread release([held] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    close(held);
+  });
+  game::EndRound();
+  game::FinishRecords();
+  release.join();
+  EXPECT_EQ(Recorded(64).lost, 22u);
 }
 
 TEST_F(RecordsGameTest, NoDataDirectoryLeavesTheGamePlaying) {
