@@ -33,17 +33,21 @@ SmallFile ReadSmallFile(const fs::path& path, std::size_t limit) {
   const Fd in(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (in.get() < 0) {
     if (errno == ENOENT) return result;
-    result.state = SmallFile::Failed;
+    // These say the path itself cannot name such a file, rather than that
+    // the system could not open it this time.
+    const bool wrong = errno == ELOOP || errno == ENOTDIR || errno == ENXIO;
+    result.state = wrong ? SmallFile::NotAFile : SmallFile::Unreadable;
     result.why = std::strerror(errno);
     return result;
   }
-  result.state = SmallFile::Failed;
+  result.state = SmallFile::Unreadable;
   struct stat st {};
   if (::fstat(in.get(), &st) != 0) {
     result.why = std::strerror(errno);
     return result;
   }
   if (!S_ISREG(st.st_mode)) {
+    result.state = SmallFile::NotAFile;
     result.why = "not a regular file";
     return result;
   }
@@ -67,6 +71,7 @@ SmallFile ReadSmallFile(const fs::path& path, std::size_t limit) {
     size += static_cast<std::size_t>(n);
   }
   if (size > limit) {
+    result.state = SmallFile::TooLarge;
     result.why = "larger than " + std::to_string(limit) + " bytes";
     return result;
   }

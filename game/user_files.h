@@ -29,17 +29,19 @@ class Fd {
   int fd_;
 };
 
-// What ReadSmallFile found.
+// What ReadSmallFile found. NotAFile: the path cannot name a regular file
+// (something else stands there, a loop of links, a file in its directory's
+// place). Unreadable: the system could not read it now (no file descriptor
+// or memory left, no permission, an I/O error).
 struct SmallFile {
-  enum { Missing, Read, Failed } state = Missing;
+  enum { Missing, Read, NotAFile, TooLarge, Unreadable } state = Missing;
   std::string bytes;  // the file's bytes, once Read
-  std::string why;    // why it could not be read, once Failed
+  std::string why;    // why it could not be read, unless Missing or Read
 };
 
 // Reads the regular file at `path` whole when it holds at most `limit`
-// bytes. Never blocks (a named pipe in its place fails), and memory grows
-// with the file only up to `limit`. Missing when there is no file;
-// Failed for anything else that is not such a file, with the reason.
+// bytes. Never blocks (a named pipe in its place is NotAFile), and memory
+// grows with the file only up to `limit`.
 SmallFile ReadSmallFile(const std::filesystem::path& path, std::size_t limit);
 
 }  // namespace game
