@@ -53,7 +53,11 @@ struct RecordKey {
   Rules rules = Rules::Old;
   // Not explicit: a mine count alone is the old rules' key.
   RecordKey(std::int32_t count, Rules played = Rules::Old) : mines(count), rules(played) {}
-  auto operator<=>(const RecordKey&) const = default;
+  bool operator==(const RecordKey&) const = default;
+  // By mine count, then rules.
+  bool operator<(const RecordKey& other) const {
+    return mines != other.mines ? mines < other.mines : rules < other.rules;
+  }
 };
 
 // The records of every mine count and rules played, by mine count, then

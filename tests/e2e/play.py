@@ -229,6 +229,17 @@ class Player:
             self.key(ch)
 
 
+def start_game(args, cwd, env):
+    """The game started in `cwd` with `env`, its window found and focused:
+    the game, the window's width and height, the cell's size and a player."""
+    game = Game(args.game, cwd=cwd, env=env)
+    game.find_window()
+    width, height = game.geometry()
+    cell = width // CELL_COLUMNS
+    game.focus()
+    return game, width, height, cell, Player(game, cell)
+
+
 def board_cells(shot, cell):
     return {(bx, by): shot.majority(bx + 2, by + 3, cell) for by in range(32) for bx in range(32)}
 
@@ -396,12 +407,7 @@ def options_window(args):
     covered, uncovered, mine_bg, panel = palette[1], palette[8], palette[26], palette[12]
     with tempfile.TemporaryDirectory() as home, tempfile.TemporaryDirectory() as tmp:
         env = dict(os.environ, XDG_CONFIG_HOME=home, XDG_DATA_HOME=home)
-        game = Game(args.game, cwd=tmp, env=env)
-        game.find_window()
-        width, height = game.geometry()
-        cell = width // CELL_COLUMNS
-        game.focus()
-        player = Player(game, cell)
+        game, width, height, cell, player = start_game(args, tmp, env)
 
         def counts(sh):
             cells = board_cells(sh, cell).values()
@@ -473,12 +479,7 @@ def records_window(args):
             run(args.headless, tmp, "records", str(mines), *(["new"] if new else []), env=env)
             return rgb_of_png(os.path.join(tmp, "records.png"))
 
-        game = Game(args.game, cwd=tmp, env=env)
-        game.find_window()
-        width, height = game.geometry()
-        cell = width // CELL_COLUMNS
-        game.focus()
-        player = Player(game, cell)
+        game, width, height, cell, player = start_game(args, tmp, env)
         shot_until(game, width, height, lambda sh: sh.majority(18, 19, cell) == covered, timeout=15)
 
         def opened(sh):
