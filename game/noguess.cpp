@@ -20,8 +20,8 @@ class Generator {
  public:
   Generator(int mines, int first, const std::function<int(int)>& random)
       : mines_(mines), first_(first), random_(random), solver_(BoardSize, BoardSize) {
-    for (auto* list : {&free_cells_, &stuck_, &free_inside_, &mined_inside_, &free_edge_,
-                       &mined_edge_})
+    for (auto* list :
+         {&free_cells_, &stuck_, &free_inside_, &mined_inside_, &free_edge_, &mined_edge_})
       list->reserve(kCells);
     // The first cell's neighbours stay free where the count leaves room.
     const auto near = solver_.Neighbours(first);

@@ -6,18 +6,11 @@
 namespace game {
 
 Solver::Solver(int width, int height)
-    : width_(width),
-      height_(height),
-      cells_(width * height),
-      x_(static_cast<std::size_t>(cells_)),
-      y_(static_cast<std::size_t>(cells_)),
-      near_(static_cast<std::size_t>(cells_) * 8),
-      near_count_(static_cast<std::size_t>(cells_)),
-      mine_(static_cast<std::size_t>(cells_)),
-      digit_(static_cast<std::size_t>(cells_)),
-      covered_near_(static_cast<std::size_t>(cells_)),
-      marked_near_(static_cast<std::size_t>(cells_)),
-      state_(static_cast<std::size_t>(cells_)),
+    : width_(width), height_(height), cells_(width * height), x_(static_cast<std::size_t>(cells_)),
+      y_(static_cast<std::size_t>(cells_)), near_(static_cast<std::size_t>(cells_) * 8),
+      near_count_(static_cast<std::size_t>(cells_)), mine_(static_cast<std::size_t>(cells_)),
+      digit_(static_cast<std::size_t>(cells_)), covered_near_(static_cast<std::size_t>(cells_)),
+      marked_near_(static_cast<std::size_t>(cells_)), state_(static_cast<std::size_t>(cells_)),
       in_digit_queue_(static_cast<std::size_t>(cells_)),
       in_pair_queue_(static_cast<std::size_t>(cells_)),
       edge_index_(static_cast<std::size_t>(cells_), -1) {
@@ -243,8 +236,7 @@ bool Solver::Endgame() {
   for (int c = 0; c < cells_; ++c) {
     if (state_[c] != Cell::Covered) continue;
     const auto near = Neighbours(c);
-    if (std::none_of(near.begin(), near.end(),
-                     [this](int nb) { return state_[nb] == Cell::Open; }))
+    if (std::none_of(near.begin(), near.end(), [this](int nb) { return state_[nb] == Cell::Open; }))
       continue;
     if (static_cast<int>(edge_.size()) == EndgameCells) {
       for (const EdgeCell& e : edge_) edge_index_[e.cell] = -1;

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -44,26 +45,27 @@ Figures Measure(int mines, int tries, int budget_ms, std::mt19937& rng) {
   return {at(0.5), at(0.99), times.back(), failed};
 }
 
+void Print(int mines, const Figures& f) {
+  std::printf("%6d %10.2f %10.2f %10.2f %7d\n", mines, f.median_ms, f.p99_ms, f.max_ms, f.failed);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const int tries = argc > 1 ? std::atoi(argv[1]) : 200;
   const int budget_ms = argc > 2 ? std::atoi(argv[2]) : 1000;
-  const int step = argc > 3 ? std::atoi(argv[3]) : 10;
+  const int step = std::max(argc > 3 ? std::atoi(argv[3]) : 10, 1);
   std::mt19937 rng(20261217);
   std::printf("%d tries per count, budget %d ms\n", tries, budget_ms);
   std::printf("%6s %10s %10s %10s %7s\n", "mines", "median ms", "p99 ms", "max ms", "failed");
   for (const int mines : {64, 150, 200}) {
-    const Figures f = Measure(mines, tries, budget_ms, rng);
-    std::printf("%6d %10.2f %10.2f %10.2f %7d\n", mines, f.median_ms, f.p99_ms, f.max_ms,
-                f.failed);
+    Print(mines, Measure(mines, tries, budget_ms, rng));
   }
   std::printf("scanning upwards from 200 in steps of %d:\n", step);
   int last_good = 0;
   for (int mines = 200; mines < game::BoardSize * game::BoardSize; mines += step) {
     const Figures f = Measure(mines, tries, budget_ms, rng);
-    std::printf("%6d %10.2f %10.2f %10.2f %7d\n", mines, f.median_ms, f.p99_ms, f.max_ms,
-                f.failed);
+    Print(mines, f);
     if (f.failed) break;
     last_good = mines;
   }

@@ -73,7 +73,8 @@ TEST(Solver, AgreesWithEveryPlacementAndStopsWhereAGuessIsNeeded) {
   for (const auto& b : boards) {
     for (int round = 0; round < 12; ++round) {
       SmallBoard board(b.w, b.h, b.mines, rng);
-      const bool solved = board.solver.Solve({board.layout.data(), board.layout.size()}, board.first);
+      const bool solved = board.solver.Solve(
+          {board.layout.data(), static_cast<std::size_t>(board.cells)}, board.first);
       const auto decided = board.solver.Decided();
       ASSERT_FALSE(decided.empty());
       ASSERT_EQ(decided[0], board.first);
