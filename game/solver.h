@@ -60,6 +60,10 @@ class Solver {
   // How many neighbours of the cell `cell` still covered and undecided.
   [[nodiscard]] int CoveredNeighbours(int cell) const { return covered_near_[cell]; }
 
+  // How many neighbours of the cell `cell` are open: a covered cell with
+  // none shows nowhere on the board.
+  [[nodiscard]] int OpenNeighbours(int cell) const { return open_near_[cell]; }
+
   // The neighbours of the cell `cell` (three to eight of them).
   [[nodiscard]] std::span<const int> Neighbours(int cell) const {
     return {&near_[static_cast<std::size_t>(cell) * 8], near_count_[cell]};
@@ -98,9 +102,10 @@ class Solver {
   std::vector<int> x_, y_;
   std::vector<int> near_;  // eight slots per cell
   std::vector<std::size_t> near_count_;
-  std::vector<std::uint8_t> mine_, digit_, covered_near_, marked_near_;
+  std::vector<std::uint8_t> mine_, digit_, covered_near_, marked_near_, open_near_;
   std::vector<Cell> state_;
   int mines_ = 0, open_ = 0, marked_ = 0, covered_ = 0;
+  int edge_count_ = 0;  // covered cells next to open ones
   std::vector<int> decided_;
   // Open digits whose neighbours changed: for the one-digit rule, and for
   // the two-digit rule against every digit near them.
