@@ -111,6 +111,14 @@ void Solver::Mark(int cell) {
   }
 }
 
+void Solver::Decide(int cell, bool safe) {
+  if (safe) {
+    Open(cell);
+  } else {
+    Mark(cell);
+  }
+}
+
 bool Solver::Adjacent(int a, int b) const {
   return std::abs(x_[a] - x_[b]) <= 1 && std::abs(y_[a] - y_[b]) <= 1;
 }
@@ -132,12 +140,7 @@ void Solver::OneDigit() {
     const int lacking = Lacking(c);
     if (lacking != 0 && lacking != covered_near_[c]) continue;
     for (const int nb : Neighbours(c)) {
-      if (state_[nb] != Cell::Covered) continue;
-      if (lacking == 0) {
-        Open(nb);
-      } else {
-        Mark(nb);
-      }
+      if (state_[nb] == Cell::Covered) Decide(nb, lacking == 0);
     }
   }
 }
@@ -184,11 +187,7 @@ bool Solver::Pair(int a, int b) {
   if (only_a_count > 0 && (lack_a == least || lack_a - most == only_a_count)) {
     const bool safe = lack_a == least;
     for (int i = 0; i < only_a_count; ++i) {
-      if (safe) {
-        Open(only_a[i]);
-      } else {
-        Mark(only_a[i]);
-      }
+      Decide(only_a[i], safe);
     }
     return true;
   }
@@ -196,11 +195,7 @@ bool Solver::Pair(int a, int b) {
     const bool safe = lack_b == least;
     for (const int nb : Neighbours(b)) {
       if (state_[nb] != Cell::Covered || Adjacent(nb, a)) continue;
-      if (safe) {
-        Open(nb);
-      } else {
-        Mark(nb);
-      }
+      Decide(nb, safe);
     }
     return true;
   }
@@ -215,11 +210,7 @@ bool Solver::MinesLeft() {
   const auto decide_rest = [this](int digit, bool safe) {
     for (int c = 0; c < cells_; ++c) {
       if (state_[c] != Cell::Covered || (digit >= 0 && Adjacent(c, digit))) continue;
-      if (safe) {
-        Open(c);
-      } else {
-        Mark(c);
-      }
+      Decide(c, safe);
     }
     return true;
   };
@@ -274,11 +265,7 @@ bool Solver::Endgame() {
     if (beyond_ > 0 && (!beyond_mine_ || !beyond_safe_)) {
       for (int c = 0; c < cells_; ++c) {
         if (state_[c] != Cell::Covered || edge_index_[c] >= 0) continue;
-        if (beyond_mine_) {
-          Mark(c);
-        } else {
-          Open(c);
-        }
+        Decide(c, !beyond_mine_);
       }
       learnt = true;
     }

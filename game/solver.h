@@ -80,6 +80,7 @@ class Solver {
  private:
   void Open(int cell);
   void Mark(int cell);
+  void Decide(int cell, bool safe);
   void Queue(int cell);
   // Mines not yet marked among the neighbours of the open cell `cell`.
   [[nodiscard]] int Lacking(int cell) const { return digit_[cell] - marked_near_[cell]; }

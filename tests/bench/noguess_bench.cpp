@@ -7,6 +7,7 @@
 //     build/tests/noguess_bench [TRIES [BUDGET_MS [STEP]]]
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -40,7 +41,8 @@ Figures Measure(int mines, int tries, int budget_ms, std::mt19937& rng) {
   }
   std::sort(times.begin(), times.end());
   const auto at = [&](double q) {
-    return times[std::min(times.size() - 1, static_cast<std::size_t>(q * times.size()))];
+    return times[std::min(times.size() - 1,
+                          static_cast<std::size_t>(q * static_cast<double>(times.size())))];
   };
   return {at(0.5), at(0.99), times.back(), failed};
 }
