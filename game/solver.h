@@ -8,9 +8,9 @@
 //   takes in one digit's cells lying inside the other's);
 // - the count of mines left: none left, or as many as covered cells; one
 //   digit that holds all of them, or whose cells leave only mines elsewhere;
-//   and, once at most EndgameCells covered
-//   cells lie next to open ones, every placement of the mines left over
-//   them (and the cells beyond, as one block) that the digits allow.
+//   and, once at most EndgameCells covered cells lie next to open ones,
+//   every placement of the mines left over them (and the cells beyond, as
+//   one block) that the digits allow.
 // Boards of any size, so that tests can check it on boards small enough to
 // try every placement of the mines.
 #pragma once
