@@ -77,10 +77,7 @@ class Generator {
     }
     for (int c = 0; c < kCells; ++c) {
       if (solver_.At(c) != Solver::Cell::Covered || in_target_[c]) continue;
-      const auto near = solver_.Neighbours(c);
-      const bool shows = std::any_of(near.begin(), near.end(), [this](int nb) {
-        return solver_.At(nb) == Solver::Cell::Open;
-      });
+      const bool shows = solver_.OpenNeighbours(c) > 0;
       (solver_.IsMine(c) ? (shows ? mined_edge_ : mined_inside_)
                          : (shows ? free_edge_ : free_inside_))
           .push_back(c);

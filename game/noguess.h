@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <optional>
 
@@ -12,7 +13,7 @@
 namespace game {
 
 // A board's mines, row-major over BoardSize x BoardSize; true = mine.
-using MineLayout = std::array<bool, BoardSize * BoardSize>;
+using MineLayout = std::array<bool, static_cast<std::size_t>(BoardSize* BoardSize)>;
 
 // Draws a layout of `mines` mines that a player can finish from a first
 // uncovering at (`first_x`, `first_y`) by reasoning alone. No mine lies on

@@ -10,8 +10,8 @@ Solver::Solver(int width, int height)
       y_(static_cast<std::size_t>(cells_)), near_(static_cast<std::size_t>(cells_) * 8),
       near_count_(static_cast<std::size_t>(cells_)), mine_(static_cast<std::size_t>(cells_)),
       digit_(static_cast<std::size_t>(cells_)), covered_near_(static_cast<std::size_t>(cells_)),
-      marked_near_(static_cast<std::size_t>(cells_)), state_(static_cast<std::size_t>(cells_)),
-      in_digit_queue_(static_cast<std::size_t>(cells_)),
+      marked_near_(static_cast<std::size_t>(cells_)), open_near_(static_cast<std::size_t>(cells_)),
+      state_(static_cast<std::size_t>(cells_)), in_digit_queue_(static_cast<std::size_t>(cells_)),
       in_pair_queue_(static_cast<std::size_t>(cells_)),
       edge_index_(static_cast<std::size_t>(cells_), -1) {
   for (int c = 0; c < cells_; ++c) {
@@ -35,7 +35,7 @@ Solver::Solver(int width, int height)
 }
 
 bool Solver::Solve(std::span<const bool> mines, int first) {
-  mines_ = open_ = marked_ = 0;
+  mines_ = open_ = marked_ = edge_count_ = 0;
   covered_ = cells_;
   for (int c = 0; c < cells_; ++c) {
     mine_[c] = mines[c] ? 1 : 0;
@@ -46,7 +46,7 @@ bool Solver::Solve(std::span<const bool> mines, int first) {
     for (const int nb : Neighbours(c)) n += mine_[nb];
     digit_[c] = static_cast<std::uint8_t>(n);
     covered_near_[c] = static_cast<std::uint8_t>(near_count_[c]);
-    marked_near_[c] = 0;
+    marked_near_[c] = open_near_[c] = 0;
     state_[c] = Cell::Covered;
     in_digit_queue_[c] = in_pair_queue_[c] = 0;
   }
@@ -88,11 +88,13 @@ void Solver::Open(int cell) {
   state_[cell] = Cell::Open;
   ++open_;
   --covered_;
+  if (open_near_[cell]) --edge_count_;
   decided_.push_back(cell);
   Queue(cell);
   for (const int nb : Neighbours(cell)) {
     --covered_near_[nb];
     if (state_[nb] == Cell::Open) Queue(nb);
+    if (open_near_[nb]++ == 0 && state_[nb] == Cell::Covered) ++edge_count_;
   }
 }
 
@@ -100,11 +102,20 @@ void Solver::Mark(int cell) {
   state_[cell] = Cell::Mine;
   ++marked_;
   --covered_;
+  if (open_near_[cell]) --edge_count_;
   decided_.push_back(cell);
   for (const int nb : Neighbours(cell)) {
     --covered_near_[nb];
     ++marked_near_[nb];
     if (state_[nb] == Cell::Open) Queue(nb);
+  }
+}
+
+void Solver::Decide(int cell, bool safe) {
+  if (safe) {
+    Open(cell);
+  } else {
+    Mark(cell);
   }
 }
 
@@ -129,12 +140,7 @@ void Solver::OneDigit() {
     const int lacking = Lacking(c);
     if (lacking != 0 && lacking != covered_near_[c]) continue;
     for (const int nb : Neighbours(c)) {
-      if (state_[nb] != Cell::Covered) continue;
-      if (lacking == 0) {
-        Open(nb);
-      } else {
-        Mark(nb);
-      }
+      if (state_[nb] == Cell::Covered) Decide(nb, lacking == 0);
     }
   }
 }
@@ -181,11 +187,7 @@ bool Solver::Pair(int a, int b) {
   if (only_a_count > 0 && (lack_a == least || lack_a - most == only_a_count)) {
     const bool safe = lack_a == least;
     for (int i = 0; i < only_a_count; ++i) {
-      if (safe) {
-        Open(only_a[i]);
-      } else {
-        Mark(only_a[i]);
-      }
+      Decide(only_a[i], safe);
     }
     return true;
   }
@@ -193,11 +195,7 @@ bool Solver::Pair(int a, int b) {
     const bool safe = lack_b == least;
     for (const int nb : Neighbours(b)) {
       if (state_[nb] != Cell::Covered || Adjacent(nb, a)) continue;
-      if (safe) {
-        Open(nb);
-      } else {
-        Mark(nb);
-      }
+      Decide(nb, safe);
     }
     return true;
   }
@@ -212,15 +210,14 @@ bool Solver::MinesLeft() {
   const auto decide_rest = [this](int digit, bool safe) {
     for (int c = 0; c < cells_; ++c) {
       if (state_[c] != Cell::Covered || (digit >= 0 && Adjacent(c, digit))) continue;
-      if (safe) {
-        Open(c);
-      } else {
-        Mark(c);
-      }
+      Decide(c, safe);
     }
     return true;
   };
   if (left == 0 || left == covered_) return decide_rest(-1, left == 0);
+  // A digit has at most eight covered neighbours: it can only hold all the
+  // mines left, or all the safe cells left, when there are that few.
+  if (left > 8 && covered_ - left > 8) return false;
   for (int c = 0; c < cells_; ++c) {
     const int near = covered_near_[c];
     if (state_[c] != Cell::Open || near == 0 || near == covered_) continue;
@@ -232,20 +229,13 @@ bool Solver::MinesLeft() {
 }
 
 bool Solver::Endgame() {
+  if (edge_count_ == 0 || edge_count_ > EndgameCells) return false;
   edge_.clear();
   for (int c = 0; c < cells_; ++c) {
-    if (state_[c] != Cell::Covered) continue;
-    const auto near = Neighbours(c);
-    if (std::none_of(near.begin(), near.end(), [this](int nb) { return state_[nb] == Cell::Open; }))
-      continue;
-    if (static_cast<int>(edge_.size()) == EndgameCells) {
-      for (const EdgeCell& e : edge_) edge_index_[e.cell] = -1;
-      return false;
-    }
+    if (state_[c] != Cell::Covered || !open_near_[c]) continue;
     edge_index_[c] = static_cast<int>(edge_.size());
     edge_.push_back({c, 0, {}});
   }
-  if (edge_.empty()) return false;
   rules_.clear();
   for (int c = 0; c < cells_; ++c) {
     if (state_[c] != Cell::Open || covered_near_[c] == 0) continue;
@@ -259,7 +249,6 @@ bool Solver::Endgame() {
     }
     rules_.push_back({cells, Lacking(c), 0, covered_near_[c]});
   }
-  for (const EdgeCell& e : edge_) edge_index_[e.cell] = -1;
 
   beyond_ = covered_ - static_cast<int>(edge_.size());
   left_ = mines_ - marked_;
@@ -267,36 +256,30 @@ bool Solver::Endgame() {
   beyond_mine_ = beyond_safe_ = false;
   Try(0, 0);
   const std::uint32_t all = (1U << edge_.size()) - 1;
-  // No placement at all means the digits contradict each other, which a
-  // real board never does; nothing is learnt then.
-  if ((seen_mine_ | seen_safe_) != all) return false;
-
   bool learnt = false;
-  for (std::size_t i = 0; i < edge_.size(); ++i) {
-    if (!(seen_mine_ >> i & 1U)) {
-      Open(edge_[i].cell);
-      learnt = true;
-    } else if (!(seen_safe_ >> i & 1U)) {
-      Mark(edge_[i].cell);
-      learnt = true;
-    }
-  }
-  if (beyond_ > 0 && (!beyond_mine_ || !beyond_safe_)) {
-    const bool safe = !beyond_mine_;
-    for (int c = 0; c < cells_; ++c) {
-      if (state_[c] != Cell::Covered) continue;
-      const auto near = Neighbours(c);
-      if (std::any_of(near.begin(), near.end(),
-                      [this](int nb) { return state_[nb] == Cell::Open; }))
-        continue;
-      if (safe) {
-        Open(c);
-      } else {
-        Mark(c);
+  // No placement at all would mean digits that contradict each other,
+  // which a real board never shows; nothing is learnt then.
+  if ((seen_mine_ | seen_safe_) == all) {
+    // The cells beyond the edge first, while edge_index_ still tells them
+    // apart from the edge.
+    if (beyond_ > 0 && (!beyond_mine_ || !beyond_safe_)) {
+      for (int c = 0; c < cells_; ++c) {
+        if (state_[c] != Cell::Covered || edge_index_[c] >= 0) continue;
+        Decide(c, !beyond_mine_);
       }
       learnt = true;
     }
+    for (std::size_t i = 0; i < edge_.size(); ++i) {
+      if (!(seen_mine_ >> i & 1U)) {
+        Open(edge_[i].cell);
+        learnt = true;
+      } else if (!(seen_safe_ >> i & 1U)) {
+        Mark(edge_[i].cell);
+        learnt = true;
+      }
+    }
   }
+  for (const EdgeCell& e : edge_) edge_index_[e.cell] = -1;
   return learnt;
 }
 

@@ -7,9 +7,10 @@
 //   where they overlap fix how many the rest of the other can hold (this
 //   takes in one digit's cells lying inside the other's);
 // - the count of mines left: none left, or as many as covered cells; one
-//   digit that needs all of them; and, once at most EndgameCells covered
-//   cells lie next to open ones, every placement of the mines left over
-//   them (and the cells beyond, as one block) that the digits allow.
+//   digit that holds all of them, or whose cells leave only mines elsewhere;
+//   and, once at most EndgameCells covered cells lie next to open ones,
+//   every placement of the mines left over them (and the cells beyond, as
+//   one block) that the digits allow.
 // Boards of any size, so that tests can check it on boards small enough to
 // try every placement of the mines.
 #pragma once
@@ -60,6 +61,10 @@ class Solver {
   // How many neighbours of the cell `cell` still covered and undecided.
   [[nodiscard]] int CoveredNeighbours(int cell) const { return covered_near_[cell]; }
 
+  // How many neighbours of the cell `cell` are open: a covered cell with
+  // none shows nowhere on the board.
+  [[nodiscard]] int OpenNeighbours(int cell) const { return open_near_[cell]; }
+
   // The neighbours of the cell `cell` (three to eight of them).
   [[nodiscard]] std::span<const int> Neighbours(int cell) const {
     return {&near_[static_cast<std::size_t>(cell) * 8], near_count_[cell]};
@@ -76,6 +81,7 @@ class Solver {
  private:
   void Open(int cell);
   void Mark(int cell);
+  void Decide(int cell, bool safe);
   void Queue(int cell);
   // Mines not yet marked among the neighbours of the open cell `cell`.
   [[nodiscard]] int Lacking(int cell) const { return digit_[cell] - marked_near_[cell]; }
@@ -98,9 +104,10 @@ class Solver {
   std::vector<int> x_, y_;
   std::vector<int> near_;  // eight slots per cell
   std::vector<std::size_t> near_count_;
-  std::vector<std::uint8_t> mine_, digit_, covered_near_, marked_near_;
+  std::vector<std::uint8_t> mine_, digit_, covered_near_, marked_near_, open_near_;
   std::vector<Cell> state_;
   int mines_ = 0, open_ = 0, marked_ = 0, covered_ = 0;
+  int edge_count_ = 0;  // covered cells next to open ones
   std::vector<int> decided_;
   // Open digits whose neighbours changed: for the one-digit rule, and for
   // the two-digit rule against every digit near them.

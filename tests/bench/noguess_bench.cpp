@@ -7,8 +7,10 @@
 //     build/tests/noguess_bench [TRIES [BUDGET_MS [STEP]]]
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -39,9 +41,14 @@ Figures Measure(int mines, int tries, int budget_ms, std::mt19937& rng) {
   }
   std::sort(times.begin(), times.end());
   const auto at = [&](double q) {
-    return times[std::min(times.size() - 1, static_cast<std::size_t>(q * times.size()))];
+    return times[std::min(times.size() - 1,
+                          static_cast<std::size_t>(q * static_cast<double>(times.size())))];
   };
   return {at(0.5), at(0.99), times.back(), failed};
+}
+
+void Print(int mines, const Figures& f) {
+  std::printf("%6d %10.2f %10.2f %10.2f %7d\n", mines, f.median_ms, f.p99_ms, f.max_ms, f.failed);
 }
 
 }  // namespace
@@ -49,21 +56,18 @@ Figures Measure(int mines, int tries, int budget_ms, std::mt19937& rng) {
 int main(int argc, char** argv) {
   const int tries = argc > 1 ? std::atoi(argv[1]) : 200;
   const int budget_ms = argc > 2 ? std::atoi(argv[2]) : 1000;
-  const int step = argc > 3 ? std::atoi(argv[3]) : 10;
+  const int step = std::max(argc > 3 ? std::atoi(argv[3]) : 10, 1);
   std::mt19937 rng(20261217);
   std::printf("%d tries per count, budget %d ms\n", tries, budget_ms);
   std::printf("%6s %10s %10s %10s %7s\n", "mines", "median ms", "p99 ms", "max ms", "failed");
   for (const int mines : {64, 150, 200}) {
-    const Figures f = Measure(mines, tries, budget_ms, rng);
-    std::printf("%6d %10.2f %10.2f %10.2f %7d\n", mines, f.median_ms, f.p99_ms, f.max_ms,
-                f.failed);
+    Print(mines, Measure(mines, tries, budget_ms, rng));
   }
   std::printf("scanning upwards from 200 in steps of %d:\n", step);
   int last_good = 0;
   for (int mines = 200; mines < game::BoardSize * game::BoardSize; mines += step) {
     const Figures f = Measure(mines, tries, budget_ms, rng);
-    std::printf("%6d %10.2f %10.2f %10.2f %7d\n", mines, f.median_ms, f.p99_ms, f.max_ms,
-                f.failed);
+    Print(mines, f);
     if (f.failed) break;
     last_good = mines;
   }
