@@ -81,7 +81,7 @@ void KeyboardPlay(bool play) {
   } else if (space || enter) {
     Uncover(CursorX, CursorY);
   } else if (flag) {
-    ToggleFlag(CursorX, CursorY);
+    MarkCell(CursorX, CursorY);
   }
 }
 

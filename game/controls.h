@@ -42,7 +42,8 @@ inline constexpr int FlagKey = 'F';
 MouseAction TakeMouseAction(std::int32_t bx, std::int32_t by);
 // The keys: arrows and the keypad's digits move the cursor and show it;
 // while it shows and `play` allows, Space uncovers the cell under it (or
-// chords on an uncovered digit), Enter uncovers and F flags.
+// chords on an uncovered digit), Enter uncovers and F marks it as a right
+// click does.
 void KeyboardPlay(bool play);
 // The cursor's highlight over the board at window cell (left, top), when
 // it shows.

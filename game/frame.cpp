@@ -1,6 +1,8 @@
 #include "frame.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 #include <glyphconsole/display/mouse.h>
 #include <glyphconsole/platform/platform.h>
@@ -9,6 +11,7 @@
 #include "controls.h"
 #include "library.h"
 #include "minecount.h"
+#include "options.h"
 #include "records_window.h"
 #include "rules.h"
 #include "screen.h"
@@ -20,6 +23,30 @@ void DrawWhole(console::tilemap& grid, int x, int y) {
   grid.Draw(x, y, 0, 0, console::WholeGrid, console::WholeGrid);
 }
 
+// The windows over the board, of which one shows at a time.
+enum class Window : std::uint8_t { None, Help, Records, Options };
+
+// F1, S and O: each key shows its window in place of any other, or hides its
+// own. Any number of hits of a key counts once, and every key is asked
+// every frame, so that none keeps hits for a later one.
+void WindowKeys() {
+  auto& input = platform::Get();
+  Window shown = HelpShown == 1      ? Window::Help
+                 : RecordsShown == 1 ? Window::Records
+                 : OptionsShown == 1 ? Window::Options
+                                     : Window::None;
+  const Window before = shown;
+  for (const auto& [key, window] :
+       {std::pair{HelpKey, Window::Help}, std::pair{RecordsKey, Window::Records},
+        std::pair{OptionsKey, Window::Options}}) {
+    if (input.KeyHits(key) > 0) shown = shown == window ? Window::None : window;
+  }
+  if (shown == before) return;
+  HelpShown = shown == Window::Help ? 1 : 0;
+  OptionsShown = shown == Window::Options ? 1 : 0;
+  if ((shown == Window::Records) != (RecordsShown == 1)) ShowRecords(shown == Window::Records);
+}
+
 }  // namespace
 
 void CreateGame() {
@@ -28,6 +55,7 @@ void CreateGame() {
   CoverGrid = console::tilemap::Create(BoardSize, BoardSize);
   CoverBoard();
   BuildScreen();
+  StartOptions();
   NewRound(MineCount);
   TipList = MakeTips();
   StartRecords();
@@ -45,13 +73,13 @@ void Frame() {
   UpdateClock();
 
   const bool on_board = bx >= 0 && bx < BoardSize && by >= 0 && by < BoardSize;
-  const bool play = RoundLost == 0 && HelpShown == 0 && RecordsShown == 0;
+  const bool play = RoundLost == 0 && HelpShown == 0 && RecordsShown == 0 && OptionsShown == 0;
   const MouseAction action = TakeMouseAction(bx, by);
   if (on_board && play) {
     if (action == MouseAction::Uncover) {
       Uncover(bx, by);
     } else if (action == MouseAction::Flag) {
-      ToggleFlag(bx, by);
+      MarkCell(bx, by);
     } else if (action == MouseAction::Chord) {
       Chord(bx, by);
     }
@@ -72,6 +100,20 @@ void Frame() {
   DrawWhole(*FrameGrid, 0, 0);
 
   if (input.KeyHits(RestartKey) > 0) NewRound(MineCount);
+  // A round meant to need no guess that starts with a safe first click only
+  // says so, once, where the win and loss are told.
+  const std::int32_t now = input.Millisecs();
+  if (NoGuessMissed) {
+    NoGuessMissed = false;
+    NoticeShown = 1;
+    NoticeStart = now;
+  }
+  if (NoticeShown == 1 &&
+      static_cast<std::uint32_t>(now) - static_cast<std::uint32_t>(NoticeStart) >=
+          static_cast<std::uint32_t>(NoticeTime)) {
+    NoticeShown = 0;
+  }
+  if (NoticeShown == 1) DrawWhole(*NoticeBanner, BoardLeft, 1);
   const bool banner_on = FrameCount % (2 * BlinkFrames) < BlinkFrames;
   if (RoundLost == 1 && banner_on) DrawWhole(*LoseBanner, BoardLeft, 1);
   if (RoundWon == 1 && banner_on) DrawWhole(*WinBanner, BoardLeft, 1);
@@ -79,12 +121,15 @@ void Frame() {
   DrawWhole(*CoverGrid, BoardLeft, BoardTop);
   DrawCursor(BoardLeft, BoardTop);
 
-  if (input.KeyHits(HelpKey) > 0) HelpShown = !HelpShown;
+  WindowKeys();
   if (HelpShown == 1) DrawWhole(*HelpGrid, 10, 15);
   RecordsFrame();
+  OptionsFrame();
 }
 
 int StillFrames() {
+  // The frame due next shows the notice.
+  if (NoGuessMissed) return 0;
   // The next frame starts with FrameCount as it is now.
   int frames = (TipFrames - FrameCount % TipFrames) % TipFrames;
   // The banner's phase follows the count after the increment: it changes
@@ -93,6 +138,19 @@ int StillFrames() {
     frames = std::min(frames, BlinkFrames - 1 - FrameCount % BlinkFrames);
   }
   return frames;
+}
+
+std::optional<std::int32_t> NextTimedChange() {
+  std::optional<std::int32_t> next = NextClockChange();
+  if (NoticeShown != 1) return next;
+  const auto notice_end = static_cast<std::int32_t>(static_cast<std::uint32_t>(NoticeStart) +
+                                                    static_cast<std::uint32_t>(NoticeTime));
+  if (!next) return notice_end;
+  // Which comes first, on a clock that wraps: the one nearer to now.
+  const auto now = static_cast<std::uint32_t>(platform::Get().Millisecs());
+  return static_cast<std::uint32_t>(notice_end) - now < static_cast<std::uint32_t>(*next) - now
+             ? notice_end
+             : *next;
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include <glyphconsole/platform/platform.h>
 
@@ -43,7 +44,12 @@ void CreateGame();
 void Frame();
 // How many of the coming frames would draw what the last one drew unless
 // input comes: those before the next tip and, while a banner blinks, before
-// it shows or hides. The clock's seconds are NextClockChange's.
+// it shows or hides; none while a notice waits to be shown. The times
+// are NextTimedChange's.
 int StillFrames();
+// The Millisecs() time of the next change that goes by the clock rather
+// than by frames: the clock's next second (NextClockChange) or the end of
+// the notice in the banner row, whichever comes first; none when neither.
+std::optional<std::int32_t> NextTimedChange();
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #ifdef __EMSCRIPTEN__
 #include <glyphconsole/platform/web/web_backend.h>
 
+#include "options.h"
 #include "records_file.h"
 #endif
 
@@ -55,8 +56,9 @@ int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
 #ifdef __EMSCRIPTEN__
         // Loaded before the game reads them; where the browser keeps no
         // storage they last as long as the page.
-        const auto records = game::RecordsDirectory();
-        if (!records.empty()) platform::KeepInBrowserStorage(records.string());
+        for (const auto& kept : {game::RecordsDirectory(), game::OptionsDirectory()}) {
+          if (!kept.empty()) platform::KeepInBrowserStorage(kept.string());
+        }
         game::Run(SeedArgument(argc, argv));
 #else
         game::Run();

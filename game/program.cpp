@@ -34,7 +34,7 @@ bool RunFrame() {
 }
 
 void IdleUntilChange() {
-  FrameCount += platform::Get().IdleFrames(StillFrames(), NextClockChange());
+  FrameCount += platform::Get().IdleFrames(StillFrames(), NextTimedChange());
 }
 
 void Run(std::optional<std::uint32_t> seed) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <iterator>
 #include <limits>
 
 namespace game {
@@ -11,14 +12,21 @@ constexpr std::string_view kHeader = "vornect records 1\n";
 constexpr std::string_view kEnd = "end\n";
 constexpr std::size_t kMaxDigits = 15;
 
-// The longest line FormatRecords writes: the largest mine count, five
-// tallies of 15 digits and KeptTimes best times of the largest time.
+// The word that follows the mine count for rules other than the old ones,
+// by Rules; the old rules have none, as in files written before the others.
+constexpr std::string_view kRulesWords[] = {"", "safe-first-click", "no-guess"};
+
+// The longest line FormatRecords writes: the largest mine count, the
+// longest rules word, five tallies of 15 digits and KeptTimes best times of
+// the largest time.
 constexpr std::size_t kLongestLine =
-    std::string_view("mines 1023").size() +
+    std::string_view("mines 1023 safe-first-click").size() +
     std::string_view(" won  lost  abandoned  streak  longest ").size() + 5 * kMaxDigits +
     KeptTimes * std::string_view(" best 4294967295 2026-12-17").size() + 1;
-// The reader takes every file the writer can make.
-static_assert(kHeader.size() + 1023 * kLongestLine + kEnd.size() <= MaxRecordsFileSize);
+// The reader takes every file the writer can make: every mine count under
+// every rules.
+static_assert(kHeader.size() + std::size(kRulesWords) * 1023 * kLongestLine + kEnd.size() <=
+              MaxRecordsFileSize);
 
 std::uint64_t Add(std::uint64_t a, std::uint64_t b) { return std::min(MaxTally, a + b); }
 
@@ -90,14 +98,25 @@ bool IsDate(std::string_view d) {
   return month >= 1 && month <= 12 && day >= 1 && day <= 31;
 }
 
-// One "mines" line into table; false when it is not one or repeats a count.
+// One "mines" line into table; false when it is not one or repeats a count
+// and rules.
 bool ParseLine(std::string_view line, RecordTable& table) {
   Words words(line);
   if (!words.Expect("mines")) return false;
   const auto mines = words.Number(1023);
   if (!mines || *mines == 0) return false;
   MineRecord r;
-  const auto won = words.Tally("won");
+  Rules rules = Rules::Old;
+  std::optional<std::uint64_t> won;
+  const std::string_view word = words.Next();
+  if (word == "won") {
+    won = words.Number(MaxTally);
+  } else {
+    const auto* found = std::find(std::begin(kRulesWords) + 1, std::end(kRulesWords), word);
+    if (found == std::end(kRulesWords)) return false;
+    rules = static_cast<Rules>(found - std::begin(kRulesWords));
+    won = words.Tally("won");
+  }
   const auto lost = words.Tally("lost");
   const auto abandoned = words.Tally("abandoned");
   const auto streak = words.Tally("streak");
@@ -118,7 +137,7 @@ bool ParseLine(std::string_view line, RecordTable& table) {
   }
   // What the game writes always holds these; anything else was damaged.
   if (r.streak > r.longest || r.longest > r.won || r.best.size() > r.won) return false;
-  return table.emplace(static_cast<std::int32_t>(*mines), std::move(r)).second;
+  return table.emplace(RecordKey(static_cast<std::int32_t>(*mines), rules), std::move(r)).second;
 }
 
 void AppendNumber(std::string& out, const char* keyword, std::uint64_t n) {
@@ -170,8 +189,12 @@ std::optional<RecordTable> ParseRecords(std::string_view bytes) {
 
 std::string FormatRecords(const RecordTable& table) {
   std::string out(kHeader);
-  for (const auto& [mines, r] : table) {
-    AppendNumber(out, "mines", static_cast<std::uint64_t>(mines));
+  for (const auto& [key, r] : table) {
+    AppendNumber(out, "mines", static_cast<std::uint64_t>(key.mines));
+    if (key.rules != Rules::Old) {
+      out += ' ';
+      out += kRulesWords[static_cast<std::size_t>(key.rules)];
+    }
     AppendNumber(out, " won", r.won);
     AppendNumber(out, " lost", r.lost);
     AppendNumber(out, " abandoned", r.abandoned);
@@ -189,7 +212,7 @@ std::string FormatRecords(const RecordTable& table) {
 }
 
 void AddResults(RecordTable& table, const PendingResults& pending) {
-  for (const auto& [mines, results] : pending) AddTo(table[mines], results);
+  for (const auto& [key, results] : pending) AddTo(table[key], results);
 }
 
 std::string DateText(std::int64_t seconds) {

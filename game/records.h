@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "round_rules.h"
+
 namespace game {
 
 // How many best times each mine count keeps.
@@ -18,10 +20,10 @@ inline constexpr std::size_t KeptTimes = 5;
 // The largest tally the file holds (15 digits); tallies stop there.
 inline constexpr std::uint64_t MaxTally = 999'999'999'999'999;
 // The largest records file that is read: above the largest file the game
-// can write (every mine count with every tally at its largest and five best
-// times; records.cpp checks this as it builds), so anything larger is not a
-// records file.
-inline constexpr std::size_t MaxRecordsFileSize = std::size_t{320} * 1024;
+// can write (every mine count under every rules with every tally at its
+// largest and five best times; records.cpp checks this as it builds), so
+// anything larger is not a records file.
+inline constexpr std::size_t MaxRecordsFileSize = std::size_t{1024} * 1024;
 
 // A won round's time.
 struct BestTime {
@@ -43,8 +45,24 @@ struct MineRecord {
   bool operator==(const MineRecord&) const = default;
 };
 
-// The records of every mine count played, by mine count (1..1023).
-using RecordTable = std::map<std::int32_t, MineRecord>;
+// What records are kept apart by: the mine count (1..1023) and the rules
+// the rounds were played under. A bare mine count means the old rules, as
+// every records file written before there were other rules holds.
+struct RecordKey {
+  std::int32_t mines = 0;
+  Rules rules = Rules::Old;
+  // Not explicit: a mine count alone is the old rules' key.
+  RecordKey(std::int32_t count, Rules played = Rules::Old) : mines(count), rules(played) {}
+  bool operator==(const RecordKey&) const = default;
+  // By mine count, then rules.
+  bool operator<(const RecordKey& other) const {
+    return mines != other.mines ? mines < other.mines : rules < other.rules;
+  }
+};
+
+// The records of every mine count and rules played, by mine count, then
+// rules.
+using RecordTable = std::map<RecordKey, MineRecord>;
 
 // The rounds of one mine count that ended since the records were last
 // written, in a form that adds to any MineRecord as the rounds one by one
@@ -67,8 +85,8 @@ struct RoundResults {
   void Abandon();
 };
 
-// Results not yet written, by mine count.
-using PendingResults = std::map<std::int32_t, RoundResults>;
+// Results not yet written, by mine count and rules.
+using PendingResults = std::map<RecordKey, RoundResults>;
 
 // The records a records file holds, or nothing when `bytes` is not a whole
 // records file (anything cut off, malformed, out of range, inconsistent or

@@ -20,6 +20,7 @@
 #include <glyphconsole/platform/files.h>
 
 #include "library.h"
+#include "user_files.h"
 
 namespace game {
 namespace {
@@ -27,23 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string Why(int error) { return std::strerror(error); }
-
-// A file descriptor, closed (and so unlocked) when it goes.
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  Fd& operator=(Fd&&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // Damaged: the content is not a records file, or the path is not a regular
 // file; moved aside. Unreadable: the system could not read it now (no file
@@ -54,53 +38,18 @@ struct FileRead {
   std::string why;  // why the file could not be used
 };
 
-// Errors of opening that say the path itself cannot name a records file,
-// rather than that the system could not open it this time.
-bool PathIsWrong(int error) { return error == ELOOP || error == ENOTDIR || error == ENXIO; }
-
 FileRead ReadFile(const fs::path& file) {
   FileRead result;
-  // Not blocking, so that a named pipe in its place cannot stop the game.
-  const Fd in(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (in.get() < 0) {
-    if (errno == ENOENT) return result;
-    result.state = PathIsWrong(errno) ? FileRead::Damaged : FileRead::Unreadable;
-    result.why = Why(errno);
+  SmallFile read = ReadSmallFile(file, MaxRecordsFileSize);
+  if (read.state == SmallFile::Missing) return result;
+  result.why = std::move(read.why);
+  if (read.state == SmallFile::Unreadable) {
+    result.state = FileRead::Unreadable;
     return result;
   }
-  result.state = FileRead::Unreadable;
-  struct stat st {};
-  if (::fstat(in.get(), &st) != 0) {
-    result.why = Why(errno);
-    return result;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    result.state = FileRead::Damaged;
-    result.why = "not a regular file";
-    return result;
-  }
-  // One byte more than the largest file read tells a larger one apart; the
-  // buffer starts at the file's size and grows only if the file does.
-  const std::size_t limit = MaxRecordsFileSize + 1;
-  std::string bytes(std::min<std::size_t>(static_cast<std::size_t>(st.st_size) + 1, limit), '\0');
-  std::size_t size = 0;
-  for (;;) {
-    if (size == bytes.size()) {
-      if (size == limit) break;
-      bytes.resize(std::min(limit, size * 2));
-    }
-    const ssize_t n = ::read(in.get(), bytes.data() + size, bytes.size() - size);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      result.why = Why(errno);
-      return result;
-    }
-    size += static_cast<std::size_t>(n);
-  }
-  bytes.resize(size);
-  auto table = ParseRecords(bytes);
   result.state = FileRead::Damaged;
+  auto table = read.state == SmallFile::Read ? ParseRecords(read.bytes) : std::nullopt;
+  if (read.state == SmallFile::NotAFile) return result;
   if (!table) {
     result.why = "not a whole records file";
     return result;
@@ -249,15 +198,7 @@ void CannotRead(const fs::path& file, const FileRead& read, RecordsSync& sync) {
 
 }  // namespace
 
-fs::path RecordsDirectory() {
-  const char* data = std::getenv("XDG_DATA_HOME");
-  if (data != nullptr && fs::path(data).is_absolute()) return fs::path(data) / "vornect";
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && fs::path(home).is_absolute()) {
-    return fs::path(home) / ".local" / "share" / "vornect";
-  }
-  return {};
-}
+fs::path RecordsDirectory() { return UserDirectory("XDG_DATA_HOME", ".local/share"); }
 
 RecordsSync SyncRecords(const fs::path& dir, const PendingResults& pending, int lock_wait) {
   RecordsSync sync;

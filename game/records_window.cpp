@@ -9,17 +9,18 @@
 #include <glyphconsole/display/strings.h>
 #include <glyphconsole/platform/platform.h>
 
-#include "colors.h"
 #include "frame.h"
 #include "library.h"
+#include "options.h"
+#include "panel.h"
 #include "records_file.h"
 #include "rules.h"
 
 namespace game {
 namespace {
 
-constexpr int kColumns = BoardSize;
-constexpr int kRows = BoardSize;
+constexpr int kColumns = PanelColumns;
+constexpr int kRows = PanelRows;
 constexpr std::size_t kMaxNoteRows = 12;
 
 RecordsState& S() { return records_state; }
@@ -68,13 +69,14 @@ void Count(Outcome outcome) {
     const std::int32_t mines = RoundMines();
     // The file holds rounds of 1 to 1023 mines, all the game lays out.
     if (mines < 1 || mines >= BoardSize * BoardSize) return;
-    RoundResults& results = s.Pending[mines];
+    RoundResults& results = s.Pending[RecordKey(mines, RoundRules)];
     if (outcome == Outcome::Won) {
       // The clock shows -1 in the frame of the first uncovering: a round won
       // by its first click took no time.
       const auto ms = static_cast<std::uint32_t>(std::max(ElapsedTime, 0));
       s.NewBest = BestTime{ms, DateText(std::time(nullptr))};
       s.NewBestMines = mines;
+      s.NewBestRules = RoundRules;
       results.Win(s.NewBest.ms, s.NewBest.date);
     } else if (outcome == Outcome::Lost) {
       results.Lose();
@@ -98,28 +100,21 @@ std::string TimeText(std::uint32_t ms) {
 
 std::uint64_t Played(const MineRecord& r) { return r.won + r.lost + r.abandoned; }
 
-// Cuts text into lines of at most `width` characters, at spaces where it can.
-std::vector<std::string> Wrap(const std::string& text, std::size_t width) {
-  std::vector<std::string> lines;
-  std::size_t p = 0;
-  while (p < text.size()) {
-    std::size_t n = std::min(width, text.size() - p);
-    if (p + n < text.size()) {
-      const std::size_t space = text.rfind(' ', p + n);
-      if (space != std::string::npos && space > p) n = space - p;
-    }
-    lines.push_back(text.substr(p, n));
-    p += n;
-    while (p < text.size() && text[p] == ' ') ++p;
-  }
-  return lines;
+// The rules' names: in full after the current mine count, short on the
+// other counts' lines; the old rules have none.
+constexpr const char* kRulesNames[] = {"", ", safe first click", ", no guessing"};
+constexpr const char* kRulesTags[] = {"", " safe", " no-guess"};
+
+const char* Name(Rules rules, const char* const (&names)[3]) {
+  return names[static_cast<std::size_t>(rules)];
 }
 
 void CurrentCount(const RecordTable& table, std::vector<std::string>& lines) {
   const auto& s = S();
+  const RecordKey key(MineCount, ChosenRules());
   lines.push_back(Num(static_cast<std::uint64_t>(MineCount)) +
-                  (MineCount == 1 ? " mine" : " mines"));
-  const auto it = table.find(MineCount);
+                  (MineCount == 1 ? " mine" : " mines") + Name(key.rules, kRulesNames));
+  const auto it = table.find(key);
   if (it == table.end() || Played(it->second) == 0) {
     lines.emplace_back("No rounds played yet.");
     return;
@@ -133,7 +128,7 @@ void CurrentCount(const RecordTable& table, std::vector<std::string>& lines) {
   lines.emplace_back("Best times:");
   // Of equal times the newest comes last, so the mark goes on the last match.
   std::size_t marked = r.best.size();
-  if (s.NewBestMines == MineCount) {
+  if (s.NewBestMines == MineCount && s.NewBestRules == key.rules) {
     for (std::size_t i = 0; i < r.best.size(); ++i) {
       if (r.best[i] == s.NewBest) marked = i;
     }
@@ -144,9 +139,10 @@ void CurrentCount(const RecordTable& table, std::vector<std::string>& lines) {
   }
 }
 
-std::string OtherCount(std::int32_t mines, const MineRecord& r) {
-  std::string line = Num(static_cast<std::uint64_t>(mines));
+std::string OtherCount(const RecordKey& key, const MineRecord& r) {
+  std::string line = Num(static_cast<std::uint64_t>(key.mines));
   line.insert(0, 4 - std::min<std::size_t>(4, line.size()), ' ');
+  line += Name(key.rules, kRulesTags);
   line += ": " + Num(r.won) + "/" + Num(Played(r)) + " won";
   if (!r.best.empty()) line += ", " + TimeText(r.best.front().ms);
   return line;
@@ -154,16 +150,10 @@ std::string OtherCount(std::int32_t mines, const MineRecord& r) {
 
 void BuildGrid() {
   auto& s = S();
-  if (!s.RecordsGrid) s.RecordsGrid = console::tilemap::Create(kColumns, kRows);
-  auto& grid = *s.RecordsGrid;
-  grid.Fill(0, color::Text, color::Panel, console::NoForce);
-  const std::vector<std::string> lines = RecordsLines();
-  for (std::size_t row = 0; row < lines.size() && row < static_cast<std::size_t>(kRows); ++row) {
-    grid.InsertString(0, static_cast<int>(row), display::FromBytes(lines[row]), color::Text,
-                      color::Panel, console::PlainText, console::NoForce, console::NoLineBreaks);
-  }
+  WritePanel(s.RecordsGrid, RecordsLines());
   s.GridStale = false;
   s.GridMines = MineCount;
+  s.GridRules = ChosenRules();
 }
 
 }  // namespace
@@ -190,6 +180,12 @@ void EndRound() {
   S().RoundSettled = false;
 }
 
+void ShowRecords(bool shown) {
+  RecordsShown = shown ? 1 : 0;
+  // Opened, it shows what other copies of the game wrote meanwhile.
+  if (shown) Safely(Sync);
+}
+
 void FinishRecords() {
   if (S().Pending.empty() || S().Directory.empty()) return;
   Safely([] { Take(SyncRecords(S().Directory, S().Pending, RecordsClosingLockWait)); });
@@ -198,16 +194,9 @@ void FinishRecords() {
 void RecordsFrame() {
   auto& s = S();
   NoteRoundEnd();
-  if (platform::Get().KeyHits(RecordsKey) > 0) {
-    RecordsShown = !RecordsShown;
-    // Opened, it shows what other copies of the game wrote meanwhile.
-    if (RecordsShown == 1) Safely(Sync);
-  }
   if (RecordsShown == 0) return;
-  if (s.GridStale || s.GridMines != MineCount) Safely(BuildGrid);
-  if (s.RecordsGrid) {
-    s.RecordsGrid->Draw(BoardLeft, BoardTop, 0, 0, console::WholeGrid, console::WholeGrid);
-  }
+  if (s.GridStale || s.GridMines != MineCount || s.GridRules != ChosenRules()) Safely(BuildGrid);
+  if (s.RecordsGrid) DrawPanel(*s.RecordsGrid);
 }
 
 std::vector<std::string> RecordsLines() {
@@ -244,8 +233,9 @@ std::vector<std::string> RecordsLines() {
   const std::size_t bottom =
       static_cast<std::size_t>(kRows) - 1 - notes.size() - (notes.empty() ? 0 : 1);
   std::vector<std::string> others;
-  for (const auto& [mines, r] : table) {
-    if (mines != MineCount && Played(r) > 0) others.push_back(OtherCount(mines, r));
+  const RecordKey current(MineCount, ChosenRules());
+  for (const auto& [key, r] : table) {
+    if (key != current && Played(r) > 0) others.push_back(OtherCount(key, r));
   }
   if (!others.empty() && lines.size() + 3 <= bottom) {
     lines.emplace_back("");

@@ -30,10 +30,12 @@ struct RecordsState {
   std::string Problem;              // why records are not being kept; "" while they are
   bool RoundSettled = false;        // whether the current round's end is counted
   std::int32_t NewBestMines = 0;    // the mine count of this run's latest win, 0 for none
+  Rules NewBestRules = Rules::Old;  // its rules
   BestTime NewBest;                 // and its time, marked in the window
   std::shared_ptr<console::tilemap> RecordsGrid;
-  bool GridStale = true;       // whether RecordsGrid must be written again before it shows
-  std::int32_t GridMines = 0;  // the mine count RecordsGrid was written for
+  bool GridStale = true;         // whether RecordsGrid must be written again before it shows
+  std::int32_t GridMines = 0;    // the mine count RecordsGrid was written for
+  Rules GridRules = Rules::Old;  // and the rules
   std::int32_t RecordsShown = 0;
 };
 inline RecordsState records_state;
@@ -53,12 +55,15 @@ void EndRound();
 // lock was held by another copy of the game, the disk was full) get one
 // last try, which may wait longer for the lock than a frame could.
 void FinishRecords();
-// The S key and the records window, drawn over the board when shown; every
-// frame, after the other grids.
+// Shows or hides the records window; shown, it reads the records file again
+// for what other copies of the game wrote meanwhile.
+void ShowRecords(bool shown);
+// Counts a round's end and draws the records window over the board when it
+// shows; every frame, after the other grids.
 void RecordsFrame();
-// The lines the records window shows, top to bottom: the current mine
-// count's records, the other mine counts played, and what went wrong with
-// the records file.
+// The lines the records window shows, top to bottom: the records of the
+// current mine count under the rules the options choose, the other mine
+// counts and rules played, and what went wrong with the records file.
 std::vector<std::string> RecordsLines();
 
 }  // namespace game

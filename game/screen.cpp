@@ -45,6 +45,7 @@ void BuildScreen() {
 
   LoseBanner = Banner("You lose! Press R to start again");
   WinBanner = Banner("You win! Press R to start again.");
+  NoticeBanner = Banner("No guess-free board this round.");
 
   FrameGrid = console::tilemap::Create(36, 36);
   FrameGrid->Fill(0, color::Text, color::Frame, console::NoForce);

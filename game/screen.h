@@ -20,6 +20,11 @@ struct ScreenState {
   std::shared_ptr<console::tilemap> HelpGrid;
   std::shared_ptr<console::tilemap> LoseBanner;
   std::shared_ptr<console::tilemap> WinBanner;
+  // Says that a round meant to need no guess starts with a safe first click
+  // only; shown for NoticeTime from NoticeStart while NoticeShown is 1.
+  std::shared_ptr<console::tilemap> NoticeBanner;
+  std::int32_t NoticeStart = 0;
+  std::int32_t NoticeShown = 0;
   std::vector<display::text> TipList;
   std::int32_t LastTip = -1;
   std::int32_t HelpShown = 0;
@@ -29,10 +34,16 @@ inline std::shared_ptr<console::tilemap>& FrameGrid = screen_state.FrameGrid;
 inline std::shared_ptr<console::tilemap>& HelpGrid = screen_state.HelpGrid;
 inline std::shared_ptr<console::tilemap>& LoseBanner = screen_state.LoseBanner;
 inline std::shared_ptr<console::tilemap>& WinBanner = screen_state.WinBanner;
+inline std::shared_ptr<console::tilemap>& NoticeBanner = screen_state.NoticeBanner;
+inline std::int32_t& NoticeStart = screen_state.NoticeStart;
+inline std::int32_t& NoticeShown = screen_state.NoticeShown;
 inline std::vector<display::text>& TipList = screen_state.TipList;
 inline std::int32_t& LastTip = screen_state.LastTip;
 inline std::int32_t& HelpShown = screen_state.HelpShown;
 inline void ResetScreen() { screen_state = ScreenState{}; }
+
+// How long the notice banner shows, in milliseconds.
+inline constexpr std::int32_t NoticeTime = 4000;
 
 // Creates and fills the help window, the banners and the frame, in that order.
 void BuildScreen();

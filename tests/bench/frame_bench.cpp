@@ -52,9 +52,10 @@ namespace {
 
 platform::HeadlessBackend& StartGame() {
   std::filesystem::current_path(SOURCE_DIR);
-  // The rounds' records go to a scratch directory, never the user's.
+  // The rounds' records and options go to a scratch directory, never the user's.
   static const test_files::ScratchDir data_home;
   setenv("XDG_DATA_HOME", data_home.Path().c_str(), 1);
+  setenv("XDG_CONFIG_HOME", data_home.Path().c_str(), 1);
   game::ResetRecords();
   auto owned = std::make_unique<platform::HeadlessBackend>();
   auto& screen = *owned;

@@ -35,10 +35,11 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path out = std::filesystem::absolute(argv[1]);
   try {
-    // Nothing here ends a round, but the records file is read at start-up:
-    // without a data directory of the caller's, the output directory stands
-    // in for the user's.
+    // Nothing here ends a round, but the records and options files are read
+    // at start-up: without directories of the caller's, the output directory
+    // stands in for the user's.
     setenv("XDG_DATA_HOME", out.c_str(), 0);
+    setenv("XDG_CONFIG_HOME", out.c_str(), 0);
     platform::EnterProgramDirectory();
     auto owned = std::make_unique<platform::HeadlessBackend>();
     auto& screen = *owned;

@@ -8,6 +8,7 @@ for pixel. Exits non-zero on the first failed check.
 """
 import argparse
 import os
+import random
 import re
 import select
 import shutil
@@ -228,6 +229,17 @@ class Player:
             self.key(ch)
 
 
+def start_game(args, cwd, env):
+    """The game started in `cwd` with `env`, its window found and focused:
+    the game, the window's width and height, the cell's size and a player."""
+    game = Game(args.game, cwd=cwd, env=env)
+    game.find_window()
+    width, height = game.geometry()
+    cell = width // CELL_COLUMNS
+    game.focus()
+    return game, width, height, cell, Player(game, cell)
+
+
 def board_cells(shot, cell):
     return {(bx, by): shot.majority(bx + 2, by + 3, cell) for by in range(32) for bx in range(32)}
 
@@ -386,6 +398,65 @@ def play(args):
         check(game.wait() == 0, "the close request ends the game with exit code 0")
 
 
+def options_window(args):
+    """O and 1 turn on a safe first click, kept in the options file; then ten
+    rounds of 1000 mines set by M, each played by random clicks until lost
+    or won, and none lost on its first click."""
+    data_dir = os.path.join(os.path.dirname(os.path.abspath(args.game)), "data")
+    palette = Palette(data_dir)
+    covered, uncovered, mine_bg, panel = palette[1], palette[8], palette[26], palette[12]
+    with tempfile.TemporaryDirectory() as home, tempfile.TemporaryDirectory() as tmp:
+        env = dict(os.environ, XDG_CONFIG_HOME=home, XDG_DATA_HOME=home)
+        game, width, height, cell, player = start_game(args, tmp, env)
+
+        def counts(sh):
+            cells = board_cells(sh, cell).values()
+            return (sum(1 for c in cells if c == mine_bg), sum(1 for c in cells if c == uncovered),
+                    sum(1 for c in cells if c == covered), sum(1 for c in cells if c == panel))
+        all_covered = lambda sh: counts(sh)[2] == 1024
+        shot_until(game, width, height, all_covered, timeout=15)
+
+        player.key("o")
+        shot = shot_until(game, width, height, lambda sh: counts(sh)[3] > 512)
+        check(counts(shot)[3] > 512, "O shows the options window over the board")
+        player.key("1")
+        options = os.path.join(home, "vornect", "options")
+        deadline = time.time() + 8
+        while time.time() < deadline and not (
+                os.path.exists(options) and "safe-first-click on" in open(options).read()):
+            time.sleep(0.1)
+        check(os.path.exists(options) and "safe-first-click on\n" in open(options).read(),
+              "1 turns on a safe first click, kept in the options file")
+        player.key("o")
+        shot_until(game, width, height, all_covered)
+        player.key("m")
+        player.type("1000")
+        player.key("Return")
+        shot = shot_until(game, width, height, all_covered)
+        check(all_covered(shot), "M, 1000, Enter: a new round")
+
+        rng = random.Random(30)
+        for rnd in range(10):
+            if rnd:
+                player.key("r")
+                shot_until(game, width, height, all_covered)
+            player.click(rng.randrange(32), rng.randrange(32), 1)
+            shot = shot_until(game, width, height, lambda sh: not all_covered(sh))
+            mines, opened, hidden, _ = counts(shot)
+            check(mines == 0 and opened >= 4, f"round {rnd + 1}: the first click opens {opened} cells, no mine")
+            while mines == 0 and hidden > 1000:
+                still = [xy for xy, c in board_cells(shot, cell).items() if c == covered]
+                before = counts(shot)
+                player.click(*rng.choice(still), 1)
+                shot = shot_until(game, width, height, lambda sh: counts(sh) != before)
+                mines, opened, hidden, _ = counts(shot)
+            check(mines == 1000 or (mines == 0 and hidden == 1000),
+                  f"round {rnd + 1}: {'lost' if mines else 'won'} by a later click")
+
+        game.close_request()
+        check(game.wait() == 0, "the close request ends the game with exit code 0")
+
+
 def records_window(args):
     """Wins a round of one mine in a fresh data directory, opens the records
     window with S and compares it with the headless rendering of the same
@@ -408,12 +479,7 @@ def records_window(args):
             run(args.headless, tmp, "records", str(mines), *(["new"] if new else []), env=env)
             return rgb_of_png(os.path.join(tmp, "records.png"))
 
-        game = Game(args.game, cwd=tmp, env=env)
-        game.find_window()
-        width, height = game.geometry()
-        cell = width // CELL_COLUMNS
-        game.focus()
-        player = Player(game, cell)
+        game, width, height, cell, player = start_game(args, tmp, env)
         shot_until(game, width, height, lambda sh: sh.majority(18, 19, cell) == covered, timeout=15)
 
         def opened(sh):
@@ -714,12 +780,13 @@ def main():
     args = parser.parse_args()
     args.game, args.headless = os.path.abspath(args.game), os.path.abspath(args.headless)
     xvfb = start_xvfb() if not os.environ.get("DISPLAY") else None
-    # The games' records go to a scratch directory, never the user's.
+    # The games' records and options go to a scratch directory, never the user's.
     data_home = tempfile.TemporaryDirectory()
     os.environ["XDG_DATA_HOME"] = data_home.name
+    os.environ["XDG_CONFIG_HOME"] = data_home.name
     try:
-        for part in (play, keyboard_and_chords, records_window, broken_data, unterminated_quote,
-                     no_display):
+        for part in (play, keyboard_and_chords, records_window, options_window, broken_data,
+                     unterminated_quote, no_display):
             if args.only in (None, part.__name__):
                 part(args)
     except Failure as failure:

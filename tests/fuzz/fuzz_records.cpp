@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const auto table = game::ParseRecords(bytes);
   if (!table) return 0;
-  fuzz::Check(table->size() <= 1023);
+  fuzz::Check(table->size() <= 3 * 1023);  // each mine count under each rules
   const std::string written = game::FormatRecords(*table);
   fuzz::Check(written.size() <= game::MaxRecordsFileSize);
   fuzz::Check(game::ParseRecords(written) == table);

@@ -302,7 +302,7 @@ class SoakData {
 int Run(long rounds, std::uint64_t seed) {
   const SoakData data;
   std::filesystem::current_path(data.Dir());
-  // The rounds' records go to a scratch directory, never the user's; in
+  // The rounds' records and options go to a scratch directory, never the user's; in
   // memory where it can, since every round's end flushes the records file to
   // the disk and the soak ends thousands of rounds.
   std::error_code ec;
@@ -310,6 +310,8 @@ int Run(long rounds, std::uint64_t seed) {
                                                 ? std::filesystem::path("/dev/shm")
                                                 : std::filesystem::temp_directory_path());
   setenv("XDG_DATA_HOME", records_home.Path().c_str(), 1);
+  // No options file: every option off, as the rules checked here expect.
+  setenv("XDG_CONFIG_HOME", records_home.Path().c_str(), 1);
   auto owned = std::make_unique<HeadlessBackend>();
   HeadlessBackend& screen = *owned;
   platform::Install(std::move(owned));

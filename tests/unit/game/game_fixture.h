@@ -51,8 +51,9 @@ class GameTest : public ::testing::Test {
   void SetUp() override {
     old_dir_ = std::filesystem::current_path();
     std::filesystem::current_path(SOURCE_DIR);
-    // The game's records go to a scratch directory, never the user's.
+    // The game's records and options go to a scratch directory, never the user's.
     setenv("XDG_DATA_HOME", data_home_.Path().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", data_home_.Path().c_str(), 1);
     game::ResetRecords();
     auto owned = std::make_unique<HeadlessBackend>();
     screen_ = owned.get();
@@ -68,6 +69,7 @@ class GameTest : public ::testing::Test {
     platform::Install(nullptr);
     std::filesystem::current_path(old_dir_);
     unsetenv("XDG_DATA_HOME");
+    unsetenv("XDG_CONFIG_HOME");
     game::ResetRecords();
   }
 

@@ -33,6 +33,7 @@
 #include <glyphconsole/platform/random.h>
 #include "game/frame.h"
 #include "game/minecount.h"
+#include "game/options.h"
 #include "game/program.h"
 #include "game/records.h"
 #include "game/records_file.h"
@@ -192,6 +193,45 @@ TEST(RecordsFile, TheLargestFileTheGameWritesIsRead) {
 // Results collected while the file could not be written add up as the
 // rounds one by one would: any split of a run of rounds into batches gives
 // the same records, from any start.
+// Each mine count's records under each rules are kept apart; a line
+// without rules, as every file written before there were others, is the old
+// rules'.
+TEST(RecordsFile, RecordsApartByRules) {
+  const std::string text =
+      "vornect records 1\n"
+      "mines 64 won 1 lost 0 abandoned 0 streak 1 longest 1 best 9 2026-12-17\n"
+      "mines 64 safe-first-click won 0 lost 2 abandoned 0 streak 0 longest 0\n"
+      "mines 64 no-guess won 0 lost 0 abandoned 3 streak 0 longest 0\n"
+      "end\n";
+  const auto table = game::ParseRecords(text);
+  ASSERT_TRUE(table);
+  ASSERT_EQ(table->size(), 3u);
+  EXPECT_EQ(table->at(64).won, 1u);
+  EXPECT_EQ(table->at({64, game::Rules::SafeFirstClick}).lost, 2u);
+  EXPECT_EQ(table->at({64, game::Rules::NoGuess}).abandoned, 3u);
+  EXPECT_EQ(game::FormatRecords(*table), text);
+
+  game::PendingResults more;
+  more[{64, game::Rules::SafeFirstClick}].Win(5, "2026-12-17");
+  RecordTable added = *table;
+  game::AddResults(added, more);
+  EXPECT_EQ(added.at(64), table->at(64));
+  EXPECT_EQ(added.at({64, game::Rules::SafeFirstClick}).best,
+            (std::vector<BestTime>{{5, "2026-12-17"}}));
+
+  const auto file = [](const std::string& body) {
+    return "vornect records 1\n" + body + "\nend\n";
+  };
+  const std::string refused[] = {
+      file("mines 5 turbo won 0 lost 0 abandoned 0 streak 0 longest 0"),
+      file("mines 5 won safe-first-click 0 lost 0 abandoned 0 streak 0 longest 0"),
+      file("mines 5 safe-first-click no-guess won 0 lost 0 abandoned 0 streak 0 longest 0"),
+      file("mines 5 no-guess won 0 lost 0 abandoned 0 streak 0 longest 0\n"
+           "mines 5 no-guess won 0 lost 0 abandoned 0 streak 0 longest 0"),
+  };
+  for (const std::string& bytes : refused) EXPECT_FALSE(game::ParseRecords(bytes)) << bytes;
+}
+
 TEST(RecordsFile, BatchedResultsAddUpLikeSingleRounds) {
   std::mt19937 rng(20261217);
   for (int trial = 0; trial < 400; ++trial) {
@@ -245,12 +285,14 @@ class RecordsGameTest : public ::testing::Test {
   void SetUp() override {
     old_dir_ = fs::current_path();
     setenv("XDG_DATA_HOME", home_.Path().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", home_.Path().c_str(), 1);
     Start();
   }
   void TearDown() override {
     platform::Install(nullptr);
     fs::current_path(old_dir_);
     unsetenv("XDG_DATA_HOME");
+    unsetenv("XDG_CONFIG_HOME");
     game::ResetRecords();
   }
 
@@ -381,6 +423,38 @@ TEST_F(RecordsGameTest, WinAndLossAreKeptAndANewStartReadsThemBack) {
   game::MineCount = 1;
   EXPECT_TRUE(Shows("1. 0m 04.321s " + Today())) << "no longer new";
   EXPECT_EQ(Recorded(1), one);
+}
+
+TEST_F(RecordsGameTest, RoundsUnderEachRulesAreCountedApart) {
+  WinOneMine(4321);
+  // A safe first click: the first click is never the mine, and the round is
+  // won by opening every other cell.
+  game::options_state.On[game::SafeFirstClick] = true;
+  Key(game::RestartKey);
+  Click(16, 16);
+  for (int i = 0; i < 1024 && game::RoundWon == 0; ++i) {
+    const std::uint8_t cover = game::CoverGrid->tmap[static_cast<std::size_t>(i)];
+    const std::uint8_t board = game::BoardGrid->tmap[static_cast<std::size_t>(i)];
+    if (cover != game::OpenGlyph && board != game::MineGlyph) Click(i % 32, i / 32);
+  }
+  ASSERT_EQ(game::RoundWon, 1);
+  Key(game::RestartKey);
+  const auto table = game::ParseRecords(FileBytes(File()));
+  ASSERT_TRUE(table);
+  EXPECT_EQ(table->at(1).won, 1u);
+  EXPECT_EQ(table->at({1, game::Rules::SafeFirstClick}).won, 1u);
+
+  // The window shows the chosen rules' records, and the others with theirs.
+  Key(game::RecordsKey);
+  EXPECT_TRUE(Shows("1 mine, safe first click"));
+  EXPECT_TRUE(Shows("Won 1, lost 0, abandoned 0"));
+  EXPECT_TRUE(Shows("   1: 1/1 won, 0m 04.321s"));
+  game::options_state.On[game::SafeFirstClick] = false;
+  game::options_state.On[game::NoGuess] = true;
+  Frame();
+  EXPECT_EQ(test_support::DrawnText(*game::records_state.RecordsGrid, 2), "1 mine, no guessing");
+  EXPECT_TRUE(Shows("No rounds played yet."));
+  EXPECT_TRUE(Shows("   1 safe: 1/1 won, 0m 00.000s"));
 }
 
 TEST_F(RecordsGameTest, RoundsEndedByRMOrClosingWithACellOpenAreAbandoned) {
