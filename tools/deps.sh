@@ -15,10 +15,12 @@ packages=(
   x11-xkb-utils
   # SDL draws its X11 message box with the core fonts.
   xfonts-base
-  console-setup-linux
 )
 if [ "${1:-}" = "--test" ]; then
   packages+=(clang libclang-rt-14-dev valgrind libbenchmark-dev strace)
+  # The IBM 8 x 8 console font that tools/make_glyphs.py makes the glyph
+  # sheets from and their test checks them against.
+  packages+=(console-data)
   # The formatting check and the static analysis.
   packages+=(clang-format clang-tidy)
   # The Debian package (CPack's shlibdeps needs dpkg-shlibdeps and file), the
