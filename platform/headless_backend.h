@@ -61,7 +61,8 @@ class HeadlessBackend : public Backend {
   std::uint32_t PixelAt(int x, int y) const;
   // Every console pixel as drawn so far, 0xRRGGBB, row by row.
   const std::vector<std::uint32_t>& Framebuffer() const { return Screen().Pixels(); }
-  // Writes the console's picture to a PNG file at path; false when it cannot.
+  // Writes the console's picture to a PNG file at path, as
+  // platform::SaveScreenshot does; false when it cannot.
   bool SaveScreenshot(const std::string& path) const;
   // What the window shows as of the last flip: Shown().window_width ×
   // window_height pixels, 0xRRGGBB, row by row; the console's picture

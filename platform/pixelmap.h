@@ -28,7 +28,13 @@ std::optional<PixelMap> LoadPng(const std::string& path);
 // Decodes the size bytes of a PNG file at data; nothing when they are not one.
 std::optional<PixelMap> DecodePng(const std::uint8_t* data, std::size_t size);
 
-// Writes the pixels as an RGB PNG (alpha dropped). False when it cannot.
+/// The pixels encoded as an 8-bit RGB PNG file (alpha dropped).
+/// @param image the pixels, width × height of them
+/// @return the file's bytes; nothing for an image of no pixels or fewer
+///   than its size says, or when memory runs out
+std::optional<std::string> EncodePng(const PixelMap& image);
+// Writes the pixels as an RGB PNG (alpha dropped) atomically, as
+// WriteFileAtomically does. False when it cannot.
 bool SavePng(const PixelMap& image, const std::string& path);
 
 }  // namespace glyphconsole::platform
