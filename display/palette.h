@@ -29,8 +29,9 @@ using PaletteColors = std::array<PaletteRgb, 256>;
 /// to any grid; console::NearestColor and PaletteBrightness read it too. The
 /// change lasts until a palette image is loaded again (LoadPalette, opening
 /// the console), so a program sets its colours after OpenConsole. Prepares
-/// the console layer first (InitConsole). Not to be confused with SetPaletteColor(n) of one
-/// argument (tileset.h), which makes colour n the backend's drawing colour.
+/// the console layer first (InitConsole). Not to be confused with
+/// SetPaletteColor(n) of one argument (tileset.h), which makes colour n the
+/// backend's drawing colour.
 /// @param index the palette colour to change, 0..255
 /// @param r its new red, 0..255
 /// @param g its new green, 0..255
