@@ -50,7 +50,8 @@ std::optional<std::vector<Bitmap>> ReadFont(const std::string& path) {
 // code page lacks it.
 std::optional<std::uint8_t> Encode(const char* code_page, char32_t c) {
   iconv_t opened = iconv_open(code_page, "UTF-32LE");
-  if (opened == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  // iconv_open fails with (iconv_t)-1.
+  if (reinterpret_cast<std::intptr_t>(opened) == -1) return std::nullopt;
   const std::unique_ptr<void, int (*)(iconv_t)> cd(opened, iconv_close);
   std::array<char, 4> in{static_cast<char>(c & 0xFF), static_cast<char>((c >> 8) & 0xFF),
                          static_cast<char>((c >> 16) & 0xFF), static_cast<char>(c >> 24)};

@@ -90,19 +90,7 @@ TEST_F(Screenshot, ReadsBackAsTheConsolesOwnPixelsBeforeTheWindowsFit) {
 }
 
 TEST_F(Screenshot, AFullOrReadOnlyDiskFailsAndLeavesTheOldFileAndNothingElse) {
-  struct Case {
-    const char* name;
-    bool (*spoil)(const test_support::SmallFs&);
-  };
-  const Case cases[] = {
-      {"full disk",
-       [](const test_support::SmallFs& fs) {
-         fs.Fill();
-         return true;
-       }},
-      {"read-only disk", [](const test_support::SmallFs& fs) { return fs.MakeReadOnly(); }},
-  };
-  for (const Case& c : cases) {
+  for (const test_support::DiskFailure& c : test_support::kDiskFailures) {
     SCOPED_TRACE(c.name);
     test_support::SmallFs small(std::size_t{16} * 1024);
     SKIP_UNLESS_MOUNTED(small);
