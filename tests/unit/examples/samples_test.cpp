@@ -158,9 +158,11 @@ TEST_F(Samples, F12SavesThisFramesPictureAndTheMenuSaysWhere) {
   EXPECT_EQ(rgb, backend_->Framebuffer());
   // The menu's rows below its help show the outcome from the next frame on.
   const auto status_row = [this] {
-    std::vector<std::uint32_t> row;
-    for (int x = 0; x < samples::AreaX * kGlyph; ++x)
-      row.push_back(backend_->PixelAt(x, (display::ConsoleRows - 4) * kGlyph + 1));
+    constexpr int kWidth = samples::AreaX * kGlyph;
+    std::vector<std::uint32_t> row(kWidth);
+    for (int x = 0; x < kWidth; ++x)
+      row[static_cast<std::size_t>(x)] =
+          backend_->PixelAt(x, (display::ConsoleRows - 4) * kGlyph + 1);
     return row;
   };
   const std::vector<std::uint32_t> before = status_row();
