@@ -1,4 +1,4 @@
-#include <glyphconsole/display/palette.h>
+#include <glyphconsole/display/tileset.h>
 
 #include <cstddef>
 

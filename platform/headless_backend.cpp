@@ -4,7 +4,7 @@
 #include <map>
 #include <utility>
 
-#include <glyphconsole/platform/screenshot.h>
+#include <glyphconsole/platform/platform.h>
 
 #include "internal/input_state.h"
 #include "internal/pacer.h"

@@ -1,4 +1,4 @@
-#include <glyphconsole/platform/screenshot.h>
+#include <glyphconsole/platform/platform.h>
 
 #include <optional>
 #include <string>

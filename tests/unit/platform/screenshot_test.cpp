@@ -14,7 +14,7 @@
 #include <glyphconsole/console/tilemap.h>
 #include <glyphconsole/display/settings.h>
 #include <glyphconsole/platform/pixelmap.h>
-#include <glyphconsole/platform/screenshot.h>
+#include <glyphconsole/platform/platform.h>
 #include "tests/scratch_dir.h"
 #include "tests/unit/support/saved_state.h"
 #include "tests/unit/support/small_fs.h"
