@@ -1,7 +1,8 @@
-// glyphconsole: grids of glyph cells drawn in a window through glyph sheets
-// and a 256-colour palette, with text, copies, particles, a flood fill, grid
-// files, text-mode widgets and modal dialogs. Including this header brings in
-// the whole public interface.
+/// @file
+/// glyphconsole: grids of glyph cells drawn in a window through glyph sheets
+/// and a 256-colour palette, with text, copies, particles, a flood fill, grid
+/// files, text-mode widgets and modal dialogs. Including this header brings in
+/// the whole public interface.
 #pragma once
 
 #include "console/colors.h"

@@ -27,7 +27,9 @@ void OpenConsole(const ConsoleSettings& settings) {
   InitConsole();
   ConsoleColumns = settings.columns;
   ConsoleRows = settings.rows;
-  ConsoleScale = settings.scale;
+  // A scale worked out at opening replaces the one given, once the glyph
+  // size is known.
+  ConsoleScale = settings.fit_screen ? 1 : settings.scale;
   ConsoleTitle = FromBytes(settings.title);
   // Paths are kept as the settings file keeps them, its bytes one character
   // each, so that the same bytes name the same file.
@@ -58,7 +60,9 @@ void OpenConsole(const ConsoleSettings& settings) {
                        [](const platform::PixelMap& image) { LoadPalette(image); }},
                settings.palette);
   };
-  FinishOpening(u"the console settings", ConsoleTitle, load_tileset, load_palette);
+  if (settings.window) platform::Get().SetWindowMode(*settings.window);
+  FinishOpening(u"the console settings", ConsoleTitle, load_tileset, load_palette,
+                settings.fit_screen);
 }
 
 }  // namespace glyphconsole::display

@@ -36,8 +36,12 @@ std::optional<platform::Release> UpdateButton(platform::Backend& backend, int bu
   return backend.LastRelease(button);
 }
 
+// Only input at a pointer position has a cell; the rest keep the -1 the
+// backend gave them.
 std::optional<platform::Event> WithCell(std::optional<platform::Event> event) {
-  if (event) {
+  using platform::EventType;
+  if (event && (event->type == EventType::ButtonDown || event->type == EventType::ButtonUp ||
+                event->type == EventType::Motion || event->type == EventType::Wheel)) {
     event->cell_x = CellOf(event->x, GlyphWidth, ConsoleScale, event->on_border);
     event->cell_y = CellOf(event->y, GlyphHeight, ConsoleScale, event->on_border);
   }

@@ -1,5 +1,6 @@
 #include <glyphconsole/display/settings.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <fstream>
 #include <functional>
@@ -122,7 +123,7 @@ void ReadDisplaySettings(const text& path) {
 
 void FinishOpening(const text& source, const text& caption,
                    const std::function<void()>& load_tileset,
-                   const std::function<void()>& load_palette) {
+                   const std::function<void()>& load_palette, bool fit_screen) {
   // Sizes and scale must be positive: a zero scale would also leave the
   // mouse with nothing to divide by.
   const auto check = [&source](std::int32_t value, const char16_t* name) {
@@ -136,6 +137,15 @@ void FinishOpening(const text& source, const text& caption,
 
   load_tileset();
   load_palette();
+  if (fit_screen) {
+    const std::int64_t width = std::int64_t{ConsoleColumns} * GlyphWidth;
+    const std::int64_t height = std::int64_t{ConsoleRows} * GlyphHeight;
+    const auto area = platform::Get().UsableArea();
+    if (area && width > 0 && height > 0) {
+      const std::int64_t fits = std::min(area->width / width, area->height / height);
+      ConsoleScale = static_cast<std::int32_t>(std::max<std::int64_t>(1, fits));
+    }
+  }
 
   // Worked out in 64 bits: a size that does not fit a window is reported
   // instead of wrapping around.

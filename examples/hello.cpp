@@ -1,4 +1,4 @@
-// The README's example: a line of text in a window until it is closed.
+// The library guide's example: a line of text in a window until it is closed.
 #include <exception>
 #include <iostream>
 

@@ -1,5 +1,7 @@
 #include "frame.h"
 
+#include <algorithm>
+
 #include <glyphconsole/display/mouse.h>
 #include <glyphconsole/platform/platform.h>
 
@@ -33,7 +35,7 @@ void CreateGame() {
 
 void Frame() {
   auto& input = platform::Get();
-  if (FrameCount % 512 == 0) ChooseTip();
+  if (FrameCount % TipFrames == 0) ChooseTip();
   ++FrameCount;
 
   display::UpdateMouse();
@@ -70,7 +72,7 @@ void Frame() {
   DrawWhole(*FrameGrid, 0, 0);
 
   if (input.KeyHits(RestartKey) > 0) NewRound(MineCount);
-  const bool banner_on = FrameCount % 80 < 40;
+  const bool banner_on = FrameCount % (2 * BlinkFrames) < BlinkFrames;
   if (RoundLost == 1 && banner_on) DrawWhole(*LoseBanner, BoardLeft, 1);
   if (RoundWon == 1 && banner_on) DrawWhole(*WinBanner, BoardLeft, 1);
   DrawWhole(*BoardGrid, BoardLeft, BoardTop);
@@ -80,6 +82,17 @@ void Frame() {
   if (input.KeyHits(HelpKey) > 0) HelpShown = !HelpShown;
   if (HelpShown == 1) DrawWhole(*HelpGrid, 10, 15);
   RecordsFrame();
+}
+
+int StillFrames() {
+  // The next frame starts with FrameCount as it is now.
+  int frames = (TipFrames - FrameCount % TipFrames) % TipFrames;
+  // The banner's phase follows the count after the increment: it changes
+  // when that count reaches a multiple of BlinkFrames.
+  if (RoundLost == 1 || RoundWon == 1) {
+    frames = std::min(frames, BlinkFrames - 1 - FrameCount % BlinkFrames);
+  }
+  return frames;
 }
 
 }  // namespace game

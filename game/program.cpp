@@ -11,6 +11,7 @@
 #include "frame.h"
 #include "library.h"
 #include "records_window.h"
+#include "rules.h"
 
 namespace game {
 
@@ -32,10 +33,13 @@ bool RunFrame() {
   return !screen.CloseRequested();
 }
 
+void IdleUntilChange() {
+  FrameCount += platform::Get().IdleFrames(StillFrames(), NextClockChange());
+}
+
 void Run() {
   StartProgram();
-  while (RunFrame()) {
-  }
+  while (RunFrame()) IdleUntilChange();
   // Closing the window abandons a round in play.
   EndRound();
 }

@@ -15,7 +15,11 @@ void StartProgram();
 // One iteration of the loop: clear, the game's frame, flip. False once the
 // window's close request has been seen.
 bool RunFrame();
-// Start-up, then frames until the window is closed.
+// Sleeps, after a frame, through the frames that would draw what it drew
+// (Backend::IdleFrames), counting them as run; at once when input came.
+void IdleUntilChange();
+// Start-up, then frames until the window is closed, sleeping between them
+// while nothing changes.
 void Run();
 
 // Runs the program's body and returns its exit status: 0 when it returns,

@@ -159,4 +159,18 @@ void HoldClockIfLost() {
   if (RoundLost == 1) ElapsedTime = FrozenTime;
 }
 
+std::optional<std::int32_t> NextClockChange() {
+  if (RevealedCount == 0) {
+    // A round restarted after the frame wrote its clock: from the round's
+    // start the clock shows "--m --s".
+    if (ElapsedTime >= 1) return RoundStart;
+    return std::nullopt;
+  }
+  if (RoundLost == 1) return std::nullopt;
+  // ClockText shows "--m --s" below 1 ms and whole seconds from there.
+  const std::int32_t shown_until = ElapsedTime < 1 ? 1 : (ElapsedTime / 1000 + 1) * 1000;
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(RoundStart) +
+                                   static_cast<std::uint32_t>(shown_until));
+}
+
 }  // namespace game

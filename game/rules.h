@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include <glyphconsole/console/tilemap.h>
 
@@ -63,5 +64,10 @@ void WinTest();
 void UpdateClock();
 // A lost round shows the time of the losing click.
 void HoldClockIfLost();
+// The Millisecs() time at which the clock as the last frame showed it
+// changes: its next second, its first once a cell is uncovered, or the
+// start of a round begun after it was shown; none while it stands still
+// (nothing uncovered yet, or the round lost).
+std::optional<std::int32_t> NextClockChange();
 
 }  // namespace game

@@ -1,4 +1,5 @@
-// Files as the data paths name them: "\" is accepted as a separator everywhere.
+/// @file
+/// Files as the data paths name them: "\" is accepted as a separator everywhere.
 #pragma once
 
 #include <cstdint>
@@ -8,35 +9,44 @@
 
 namespace glyphconsole::platform {
 
-// The path with every "\" turned into "/".
+/// The path with every "\" turned into "/".
+/// @param path a path with either separator
+/// @return the path with "/" alone
 std::string NativePath(const std::string& path);
 
-// Whether the path names an existing regular file.
+/// Whether the path names an existing regular file.
+/// @param path the path
+/// @return true for a regular file
 bool IsFile(const std::string& path);
 
-// Makes the directory that holds the running program the working directory.
-// Returns false when it cannot be found or entered.
+/// Makes the directory that holds the running program the working directory.
+/// Returns false when it cannot be found or entered.
+/// @return true once entered
 bool EnterProgramDirectory();
 
-// How WriteFileAtomically names the temporary file it writes beside the
-// target. UniqueTemp: a name of its own for each call, so that writers that
-// run at once never share one. LockedTemp: always the target's path plus
-// ".tmp", for a writer that holds a lock of its own over the file, so that
-// what a killed writer left there is written over instead of piling up.
+/// How WriteFileAtomically names the temporary file it writes beside the
+/// target. UniqueTemp: a name of its own for each call, so that writers that
+/// run at once never share one. LockedTemp: always the target's path plus
+/// ".tmp", for a writer that holds a lock of its own over the file, so that
+/// what a killed writer left there is written over instead of piling up.
 inline constexpr std::int32_t UniqueTemp = 0;
-inline constexpr std::int32_t LockedTemp = 1;
+inline constexpr std::int32_t LockedTemp = 1;  ///< the target's path plus ".tmp" (see UniqueTemp)
 
-// Replaces the content of the file at path (used as it is, "/" separators)
-// with bytes so that the file holds either its old content or all of the
-// new one, whatever happens meanwhile (a full disk, an unwritable
-// directory, the process killed, the power cut): the bytes go into a
-// temporary file beside it, which is flushed to the disk and then renamed
-// over the file; the directory is flushed after the rename. A missing file
-// is created; an existing one keeps its permission bits; a symbolic link is
-// followed and the file it names replaced. temp: UniqueTemp or LockedTemp.
-// Returns no error once the new content is in place; otherwise the error of
-// the step that failed, with the old file untouched and the temporary file
-// removed.
+/// Replaces the content of the file at path (used as it is, "/" separators)
+/// with bytes so that the file holds either its old content or all of the
+/// new one, whatever happens meanwhile (a full disk, an unwritable
+/// directory, the process killed, the power cut): the bytes go into a
+/// temporary file beside it, which is flushed to the disk and then renamed
+/// over the file; the directory is flushed after the rename. A missing file
+/// is created; an existing one keeps its permission bits; a symbolic link is
+/// followed and the file it names replaced. temp: UniqueTemp or LockedTemp.
+/// Returns no error once the new content is in place; otherwise the error of
+/// the step that failed, with the old file untouched and the temporary file
+/// removed.
+/// @param path the file to replace
+/// @param bytes its new content
+/// @param temp how the temporary file is named
+/// @return no error, or the failed step's
 std::error_code WriteFileAtomically(const std::string& path, std::string_view bytes,
                                     std::int32_t temp = UniqueTemp);
 

@@ -136,6 +136,10 @@ bool HeadlessBackend::WaitInput(int timeout_ms) {
   return arrived;
 }
 
+int HeadlessBackend::IdleFrames(int frames, std::optional<int> until_ms) {
+  return internals_->pacer.Idle(*this, frames, until_ms);
+}
+
 void HeadlessBackend::MessageBox(const std::string& caption, const std::string& text) {
   messages_.push_back(caption + ": " + text);
 }

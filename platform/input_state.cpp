@@ -58,6 +58,12 @@ void InputState::Key(int code, bool down) {
   Event& e = Push(down ? EventType::KeyDown : EventType::KeyUp);
   e.code = code;
   e.repeat = repeat;
+  // Alt+Enter is also a key of its own, in the queue as in the counters.
+  if (down && (code == key::Enter || plain == key::Enter) && held_[key::Alt]) {
+    Event& alt_enter = Push(EventType::KeyDown);
+    alt_enter.code = key::AltEnter;
+    alt_enter.repeat = repeat;
+  }
 }
 
 void InputState::Type(int ch) {

@@ -241,6 +241,9 @@ class SdlBackend : public Backend {
     input_.MarkWaited();
     return arrived;
   }
+  int IdleFrames(int frames, std::optional<int> until_ms) override {
+    return pacer_.Idle(*this, frames, until_ms);
+  }
   int NextChar() override {
     Poll();
     return input_.TakeChar();
@@ -257,6 +260,14 @@ class SdlBackend : public Backend {
   bool Fullscreen() override {
     return window_ && (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
                           SDL_WINDOW_FULLSCREEN_DESKTOP;
+  }
+  // A window opens centred on the first display (SDL_WINDOWPOS_CENTERED).
+  std::optional<Area> UsableArea() override {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+      return std::nullopt;
+    }
+    return Area{usable.w, usable.h};
   }
 
   int MouseX() override {

@@ -23,6 +23,8 @@ if [ "${1:-}" = "--test" ]; then
   packages+=(console-data)
   # The formatting check and the static analysis.
   packages+=(clang-format clang-tidy)
+  # The library's API reference, built and checked from its headers.
+  packages+=(doxygen)
   # The Debian package (CPack's shlibdeps needs dpkg-shlibdeps and file), the
   # validators of the menu entry and the AppStream metadata, lintian, and man
   # to render the manual page.

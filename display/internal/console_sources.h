@@ -40,10 +40,11 @@ void LoadPaletteImage(const NamedImage& palette);
 
 // Checks the console size and scale, runs load_tileset and load_palette,
 // works out the window's size and opens it titled caption. `source` names
-// where the settings came from in messages.
+// where the settings came from in messages. With fit_screen, ConsoleScale
+// becomes the largest that fits the backend's usable area.
 void FinishOpening(const text& source, const text& caption,
                    const std::function<void()>& load_tileset,
-                   const std::function<void()>& load_palette);
+                   const std::function<void()>& load_palette, bool fit_screen = false);
 
 // The default assets' PNG files, as the build embedded them
 // (data/image/curses_fg.png, curses_bg.png and pallet.png).

@@ -2,6 +2,7 @@
 // sample per number key. It reads data/samples.txt beside itself.
 #include <exception>
 #include <iostream>
+#include <optional>
 
 #include <glyphconsole/glyphconsole.h>
 
@@ -23,6 +24,8 @@ int main() {
       screen.Clear();
       browser.Frame();
       screen.Flip();
+      // A still picture sleeps until input comes, at no processor time.
+      screen.IdleFrames(browser.Moving() ? 0 : platform::IdleForever, std::nullopt);
     }
   } catch (const std::exception& e) {  // display::FatalError, platform::WindowError
     std::cerr << e.what() << '\n';

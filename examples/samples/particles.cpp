@@ -9,6 +9,8 @@ namespace {
 class Particles : public Sample {
  public:
   Particles() : Sample(u"Particles", u"Particles: AddParticle") {}
+  // The particles move and blink in every frame.
+  bool Moving() const override { return true; }
 
  private:
   void Start(console::tilemap& a) override {

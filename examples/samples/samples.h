@@ -54,6 +54,9 @@ class Sample {
   // window is cleared and the mouse is read (display::UpdateMouse), before
   // the flip: runs Frame on the area.
   void Show();
+  // Whether its picture changes from frame to frame by itself; unless it
+  // says so, it changes only with input, and the program sleeps meanwhile.
+  virtual bool Moving() const { return false; }
 
  protected:
   // name: the menu's entry; heading: the area's first row.
@@ -102,6 +105,8 @@ class Browser {
   // Chooses sample k (0-based) and starts it.
   void Choose(int k);
   int Chosen() const { return chosen_; }
+  // Whether the chosen sample's picture changes by itself (Sample::Moving).
+  bool Moving() const { return samples_[static_cast<std::size_t>(chosen_)]->Moving(); }
   int Count() const { return static_cast<int>(samples_.size()); }
 
  private:

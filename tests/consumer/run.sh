@@ -1,22 +1,61 @@
 #!/usr/bin/env bash
-# glyphconsole as its users get it. The `devel` component of a built tree is
-# installed into a scratch prefix, which is then moved so that nothing can
-# lean on the path it was installed to; this consumer project is built
-# against it with find_package and with pkg-config, and once more from the
-# sources with FetchContent; each build runs on the headless backend, in a
-# directory of its own with no file in it, and checks what it drew. CXXFLAGS and LDFLAGS reach every build (a sanitized
-# library needs sanitized consumers).
-# Usage: run.sh BUILD_DIR
+# glyphconsole as its users get it, one of two ways:
+#   run.sh BUILD_DIR       the `devel` component of a built tree of the whole
+#                          project is installed;
+#   run.sh --library-only  a fresh copy of the sources (the files git tracks
+#                          or would, none of the build trees) is built and
+#                          installed with the library guide's three
+#                          commands for the library alone, GoogleTest
+#                          hidden from CMake; a configure with
+#                          BUILD_TESTING=OFF alone must not need it either.
+# Either way the install goes into a scratch prefix, which is then moved so
+# that nothing can lean on the path it was installed to; this consumer
+# project is built against it with find_package and with pkg-config (and,
+# for a built tree, once more from the sources with FetchContent); each build
+# runs on the headless backend, in a directory of its own with no file in it,
+# and checks what it drew. CXXFLAGS and LDFLAGS reach every build (a
+# sanitized library needs sanitized consumers).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
-build=$(cd "$1" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
-cmake --install "$build" --component devel --prefix "$work/staged" >/dev/null
+if [ "$1" = "--library-only" ]; then
+  library_only=1
+  mkdir "$work/clone"
+  (cd "$repo" && git ls-files -z --cached --others --exclude-standard |
+     xargs -0 cp --parents -t "$work/clone")
+  # The guide's commands (docs/library.md), with GoogleTest made unfindable: a find_package
+  # of it would fail, and CMake reports the setting as unused when nothing
+  # looked for it.
+  (cd "$work/clone" &&
+   cmake -S . -B build-lib -DGLYPHCONSOLE_LIBRARY_ONLY=ON -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+     >"$work/configure.log" 2>&1) ||
+    { cat "$work/configure.log" >&2; fail "configuring the library alone without GoogleTest"; }
+  grep -q "CMAKE_DISABLE_FIND_PACKAGE_GTest" "$work/configure.log" ||
+    fail "configuring the library alone looked for GoogleTest"
+  (cd "$work/clone" && cmake --build build-lib -j2 >"$work/build.log" 2>&1) ||
+    { cat "$work/build.log" >&2; fail "building the library alone"; }
+  (cd "$work/clone" && cmake --install build-lib --prefix "$work/staged" >/dev/null) ||
+    fail "installing the library alone"
+  build=$work/clone/build-lib
+  # Nothing but the library was built.
+  programs=$(find "$build" -type f -executable ! -path '*/CMakeFiles/*' -printf '%f\n')
+  [ -z "$programs" ] || fail "the library alone built programs: $programs"
+  echo "ok: the guide's commands build and install the library alone, without GoogleTest"
+  (cd "$work/clone" &&
+   cmake -S . -B build-notests -DBUILD_TESTING=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+     >"$work/configure-notests.log" 2>&1) ||
+    { cat "$work/configure-notests.log" >&2; fail "configuring with BUILD_TESTING=OFF without GoogleTest"; }
+  echo "ok: BUILD_TESTING=OFF configures without GoogleTest"
+else
+  library_only=0
+  build=$(cd "$1" && pwd)
+  cmake --install "$build" --component devel --prefix "$work/staged" >/dev/null
+fi
 mv "$work/staged" "$work/prefix"
 prefix=$work/prefix
 
@@ -62,8 +101,10 @@ share/glyphconsole/pallet.png
 LIST
 )
 # The imported configuration's file is named after the build type.
+# Configured with no build type, the project builds in Release.
 config=$(grep -o 'CMAKE_BUILD_TYPE:STRING=.*' "$build/CMakeCache.txt" | cut -d= -f2 |
          tr '[:upper:]' '[:lower:]')
+config=${config:-release}
 expected=$(sort <<<"${expected//glyphconsoleTargets-release/glyphconsoleTargets-${config:-noconfig}}")
 installed=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort)
 if [ "$installed" != "$expected" ]; then
@@ -113,6 +154,7 @@ c++ -std=c++20 ${CXXFLAGS:-} -I"$here/shadow" -DGLYPHCONSOLE_DATA_DIR="\"$assets
   ${LDFLAGS:-} || fail "building with pkg-config"
 run_consumer "$work/consumer_pc" "pkg-config glyphconsole"
 
+[ "$library_only" = 1 ] && exit 0
 cmake -S "$here" -B "$work/fetched" -DCMAKE_BUILD_TYPE=Release \
   -DGLYPHCONSOLE_SOURCE_DIR="$repo" >/dev/null
 cmake --build "$work/fetched" -j2 >/dev/null || fail "building with FetchContent"

@@ -290,3 +290,34 @@ TEST_F(SdlInput, AWaitReturnsOnAKeyAndOtherwiseAtItsTimeout) {
 }
 
 }  // namespace
+
+// A program asleep between frames that would draw nothing new, as the game
+// is on a still board: the click ends the sleep, and the frame that reads it
+// runs within one frame's time of its coming.
+TEST_F(SdlInput, AClickWakesASleepingProgramWithinOneFrame) {
+  auto& screen = platform::Get();
+  Xdotool("mousemove --window %w 30 40");
+  while (screen.WaitInput(200)) {
+  }
+  screen.FlushInput();
+  Xdotool("sleep 0.4 click 1 &");
+  const int start = screen.Millisecs();
+  int frames = 0, slept = 0;
+  // The game's loop: a frame, then a sleep while nothing changes.
+  for (; frames < 50 && screen.ReleaseCount(1) == 0; ++frames) {
+    screen.Flip();
+    slept += screen.IdleFrames(platform::IdleForever, std::nullopt);
+  }
+  const int woke = screen.Millisecs();
+  std::optional<int> released;
+  while (auto e = screen.PollEvent()) {
+    if (e->type == platform::EventType::ButtonUp) released = e->time;
+  }
+  ASSERT_TRUE(released.has_value()) << frames << " frames ran";
+  EXPECT_GE(woke - start, 300) << "it did not sleep until the click";
+  EXPECT_GT(slept, 15);
+  EXPECT_LE(frames, 4) << "a frame for each event, no more";
+  // One frame is 17 ms at most; a busy machine may be a few late to wake
+  // a sleeping thread.
+  EXPECT_LE(woke - *released, 17 + 10);
+}

@@ -4,11 +4,13 @@
 // held there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include <glyphconsole/display/settings.h>
 #include <glyphconsole/platform/platform.h>
 #include <glyphconsole/platform/sdl_backend.h>
 #include "tests/real_window/x_window_pixels.h"
@@ -92,6 +94,28 @@ TEST(SdlWindowSize, EverySizeShowsTheConsoleAndNothingElse) {
   }
   platform::Install(nullptr);
   server.PaintBackground(0);
+}
+
+// The screen's usable area, as SDL tells it, lies within the screen, and a
+// console asked to fit it opens at the largest whole scale that does.
+TEST(SdlWindowSize, FitScreenTakesTheLargestScaleOfTheUsableArea) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display";
+  XWindowPixels server("fit screen");
+  const auto [screen_width, screen_height] = server.ScreenSize();
+  platform::Install(platform::MakeSdlBackend());
+  const auto area = platform::Get().UsableArea();
+  ASSERT_TRUE(area.has_value());
+  EXPECT_GT(area->width, 0);
+  EXPECT_GT(area->height, 0);
+  EXPECT_LE(area->width, screen_width);
+  EXPECT_LE(area->height, screen_height);
+  display::ResetSettings();
+  display::OpenConsole({.columns = 20, .rows = 10, .fit_screen = true, .title = "fit screen"});
+  const int scale = std::min(area->width / 160, area->height / 80);
+  EXPECT_EQ(display::ConsoleScale, std::max(scale, 1));
+  EXPECT_EQ(platform::Get().WindowWidth(), 160 * display::ConsoleScale);
+  platform::Install(nullptr);
+  display::ResetSettings();
 }
 
 }  // namespace

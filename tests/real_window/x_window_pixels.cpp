@@ -91,3 +91,9 @@ void XWindowPixels::PaintBackground(std::uint32_t rgb) {
   XClearWindow(d, DefaultRootWindow(d));
   XSync(d, False);
 }
+
+std::pair<int, int> XWindowPixels::ScreenSize() const {
+  Display* d = connection_->display.get();
+  if (!d) return {0, 0};
+  return {DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d))};
+}

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class XWindowPixels {
@@ -24,6 +25,8 @@ class XWindowPixels {
   // Paints the screen's background in 0xRRGGBB, so that pixels no window
   // paints show it.
   void PaintBackground(std::uint32_t rgb);
+  // The screen's width and height in pixels; 0 and 0 without a server.
+  std::pair<int, int> ScreenSize() const;
 
  private:
   struct Connection;

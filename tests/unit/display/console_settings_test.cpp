@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,108 @@ TEST_F(ConsoleFromCode, EveryFaultOfAFileHasItsCounterpartInCode) {
     c.change(settings);
     EXPECT_EQ(shown(FatalMessage([&] { FromCode(settings); }), path), c.from_code);
   }
+}
+
+// The window's mode and the console's scale from the settings, on a desktop
+// of 1920 × 1080 pixels whose usable area is 1920 × 1050, and how the
+// console's scale and the window's fit combine, fullscreen on it.
+TEST_F(ConsoleFromCode, WindowModeAndScaleThatFitsTheScreen) {
+  struct Case {
+    const char* what;
+    ConsoleSettings settings;
+    platform::WindowMode mode_before;  // set on the backend before opening
+    int desktop_scale;
+    std::int32_t scale;         // ConsoleScale once open
+    platform::WindowMode mode;  // the window's mode once open
+    int window_width;           // what the window opens at
+    int fullscreen_scale;       // the window's fit, fullscreen
+  };
+  using platform::WindowMode;
+  const std::vector<Case> cases = {
+      {"the backend's mode stays when none is given",
+       {.columns = 80, .rows = 45},
+       WindowMode::Resizable,
+       2,
+       1,
+       WindowMode::Resizable,
+       1280,
+       3},
+      {"a fixed window when asked, whatever the backend's mode",
+       {.columns = 80, .rows = 45, .window = WindowMode::Fixed},
+       WindowMode::Resizable,
+       2,
+       1,
+       WindowMode::Fixed,
+       640,
+       3},
+      {"a resizable window opens at the desktop's scale",
+       {.columns = 80, .rows = 45, .window = WindowMode::Resizable},
+       WindowMode::Fixed,
+       2,
+       1,
+       WindowMode::Resizable,
+       1280,
+       3},
+      {"scale 2 is 1280 x 720, which fullscreen shows at 1x",
+       {.columns = 80, .rows = 45, .scale = 2},
+       WindowMode::Fixed,
+       1,
+       2,
+       WindowMode::Fixed,
+       1280,
+       1},
+      {"the largest scale that fits 1920 x 1050: 2, not 3",
+       {.columns = 80, .rows = 45, .scale = 7, .fit_screen = true},
+       WindowMode::Fixed,
+       1,
+       2,
+       WindowMode::Fixed,
+       1280,
+       1},
+      {"a console wider than the screen fits at 1",
+       {.columns = 300, .rows = 10, .scale = 0, .fit_screen = true},
+       WindowMode::Fixed,
+       1,
+       1,
+       WindowMode::Fixed,
+       2400,
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto owned = std::make_unique<platform::HeadlessBackend>();
+    auto& backend = *owned;
+    platform::Install(std::move(owned));
+    backend.SetDesktop({.usable_height = 1050, .scale = c.desktop_scale});
+    backend.SetWindowMode(c.mode_before);
+    OpenConsole(c.settings);
+    EXPECT_EQ(ConsoleScale, c.scale);
+    EXPECT_EQ(WindowWidth, c.settings.columns * 8 * c.scale);
+    EXPECT_EQ(backend.Mode(), c.mode);
+    EXPECT_EQ(backend.Shown().window_width, c.window_width);
+    backend.SetFullscreen(true);
+    EXPECT_EQ(backend.Shown().scale, c.fullscreen_scale);
+  }
+  // Scale 2 fullscreen: a border of 320 pixels left and right, 180 above
+  // and below.
+  auto owned = std::make_unique<platform::HeadlessBackend>();
+  auto& backend = *owned;
+  platform::Install(std::move(owned));
+  OpenConsole({.columns = 80, .rows = 45, .scale = 2});
+  backend.SetFullscreen(true);
+  EXPECT_EQ(backend.Shown().x, 320);
+  EXPECT_EQ(backend.Shown().y, 180);
+}
+
+// A backend that cannot tell the screen's area opens at scale 1.
+TEST_F(ConsoleFromCode, FitWithoutAKnownScreenIsScale1) {
+  struct Unknowing : platform::HeadlessBackend {
+    std::optional<platform::Area> UsableArea() override { return std::nullopt; }
+  };
+  platform::Install(std::make_unique<Unknowing>());
+  OpenConsole({.columns = 10, .rows = 10, .scale = 3, .fit_screen = true});
+  EXPECT_EQ(ConsoleScale, 1);
+  EXPECT_EQ(WindowWidth, 80);
 }
 
 }  // namespace

@@ -125,6 +125,99 @@ TEST(Input, TheQueueKeepsTheOrderTheCountersLose) {
   EXPECT_TRUE(backend.CloseRequested());
 }
 
+// Alt+Enter, from either Enter, is Enter and AltEnter in the queue as in
+// the counters; Enter alone and Alt alone are not AltEnter.
+TEST(Input, AltEnterIsQueuedAsWellAsCounted) {
+  HeadlessBackend backend;
+  using E = EventType;
+  const auto downs = [&backend] {
+    std::vector<std::pair<int, int>> out;  // (code, modifiers) of each KeyDown
+    while (auto e = backend.PollEvent()) {
+      if (e->type == E::KeyDown) out.emplace_back(e->code, e->modifiers);
+    }
+    return out;
+  };
+  for (const int enter : {key::Enter, key::KeypadEnter}) {
+    SCOPED_TRACE(enter);
+    backend.PressKey(enter, 13, mod::Alt);
+    EXPECT_EQ(downs(),
+              (std::vector<std::pair<int, int>>{
+                  {key::LeftAlt, mod::Alt}, {enter, mod::Alt}, {key::AltEnter, mod::Alt}}));
+    EXPECT_EQ(backend.KeyHits(key::AltEnter), 1);
+  }
+  backend.PressKey(key::Enter, 13);
+  backend.PressKey('A', 0, mod::Alt);
+  for (const auto& [code, modifiers] : downs()) EXPECT_NE(code, key::AltEnter);
+  EXPECT_EQ(backend.KeyHits(key::AltEnter), 0);
+  // Held, it repeats with Enter.
+  backend.HoldKey(key::LeftAlt);
+  backend.HoldKey(key::Enter);
+  backend.HoldKey(key::Enter);
+  std::vector<std::pair<int, bool>> held;  // (code, repeat)
+  while (auto e = backend.PollEvent()) {
+    if (e->type == E::KeyDown) held.emplace_back(e->code, e->repeat);
+  }
+  EXPECT_EQ(held, (std::vector<std::pair<int, bool>>{{key::LeftAlt, false},
+                                                     {key::Enter, false},
+                                                     {key::AltEnter, false},
+                                                     {key::Enter, true},
+                                                     {key::AltEnter, true}}));
+  EXPECT_EQ(backend.KeyHits(key::AltEnter), 1);
+}
+
+// Through the console layer only the events at a pointer position have a
+// cell, the rest -1; the backend's own events have none. The two ways of
+// reading differ in nothing else, waiting or not.
+TEST(Input, OnlyPointerEventsHaveACellAndTheLayersAgreeOnTheRest) {
+  test_support::SavedState<display::settings_state> saved;
+  auto& backend = test_support::UseHeadless(36, 36, 8, 8, 2);
+  const auto script = [&backend] {
+    backend.MoveMouse(40, 24);
+    backend.PressKey('A', 'a');
+    backend.SetButton(1, true);
+    backend.SetButton(1, false);
+    backend.TurnWheel(0, 1);
+    backend.SetFocus(false);
+    backend.ChangeWindow(WindowChange::Moved, 300, 200);
+    backend.RequestClose();
+  };
+  using E = EventType;
+  const auto pointer = [](E type) {
+    return type == E::Motion || type == E::ButtonDown || type == E::ButtonUp || type == E::Wheel;
+  };
+  script();
+  std::vector<Event> plain;
+  while (auto e = backend.WaitEvent(0)) plain.push_back(*e);
+  script();
+  std::vector<Event> layered;
+  while (auto e = display::WaitEvent(0)) layered.push_back(*e);
+  script();
+  std::vector<Event> polled;
+  while (auto e = display::PollEvent()) polled.push_back(*e);
+  ASSERT_EQ(plain.size(), layered.size());
+  ASSERT_EQ(polled.size(), layered.size());
+  int pointers = 0;
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(std::make_pair(plain[i].cell_x, plain[i].cell_y), std::make_pair(-1, -1));
+    const auto cell = std::make_pair(layered[i].cell_x, layered[i].cell_y);
+    if (pointer(layered[i].type)) {
+      EXPECT_EQ(cell, std::make_pair(2, 1));
+      ++pointers;
+    } else {
+      EXPECT_EQ(cell, std::make_pair(-1, -1));
+    }
+    // Apart from the cell and the time, the events are the same.
+    for (Event* e : {&plain[i], &layered[i], &polled[i]}) {
+      e->cell_x = e->cell_y = 0;
+      e->time = 0;
+    }
+    EXPECT_TRUE(plain[i] == layered[i]);
+    EXPECT_TRUE(polled[i] == layered[i]);
+  }
+  EXPECT_EQ(pointers, 4);
+}
+
 TEST(Input, TheQueueIsBoundedAndFlushedWithTheCounters) {
   HeadlessBackend backend;
   constexpr int kPresses = EventCapacity * 2;
