@@ -65,6 +65,7 @@ struct PaletteRgb {
   std::uint8_t g = 0;  ///< green
   std::uint8_t b = 0;  ///< blue
   /// Equal when all three channels are.
+  /// @return true when red, green and blue are all equal
   bool operator==(const PaletteRgb&) const = default;
 };
 
