@@ -7,7 +7,6 @@
 
 #include <glyphconsole/console/colors.h>
 #include <glyphconsole/console/tilemap.h>
-#include <glyphconsole/display/tileset.h>
 #include <glyphconsole/display/settings.h>
 #include <glyphconsole/display/tileset.h>
 #include <glyphconsole/platform/headless_backend.h>
