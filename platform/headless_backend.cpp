@@ -4,6 +4,8 @@
 #include <map>
 #include <utility>
 
+#include <glyphconsole/platform/platform.h>
+
 #include "internal/input_state.h"
 #include "internal/pacer.h"
 
@@ -149,11 +151,7 @@ std::uint32_t HeadlessBackend::PixelAt(int x, int y) const {
 }
 
 bool HeadlessBackend::SaveScreenshot(const std::string& path) const {
-  PixelMap image;
-  image.width = WindowWidth();
-  image.height = WindowHeight();
-  image.argb = Framebuffer();
-  return SavePng(image, path);
+  return !platform::SaveScreenshot(*this, path);
 }
 
 void HeadlessBackend::HitKey(int code, int hits) { internals_->input.Hit(code, hits); }

@@ -70,7 +70,8 @@ class HeadlessBackend : public Backend {
   /// Every console pixel as drawn so far, 0xRRGGBB, row by row.
   /// @return WindowWidth() × WindowHeight() pixels
   const std::vector<std::uint32_t>& Framebuffer() const { return Screen().Pixels(); }
-  /// Writes the console's picture to a PNG file at path; false when it cannot.
+  /// Writes the console's picture to a PNG file at path, as
+  /// platform::SaveScreenshot does (atomically); false when it cannot.
   /// @param path the file's path
   /// @return true once written
   bool SaveScreenshot(const std::string& path) const;

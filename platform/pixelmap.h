@@ -37,9 +37,15 @@ std::optional<PixelMap> LoadPng(const std::string& path);
 /// @return the image, or nothing
 std::optional<PixelMap> DecodePng(const std::uint8_t* data, std::size_t size);
 
-/// Writes the pixels as an RGB PNG (alpha dropped). False when it cannot.
+/// The pixels encoded as an 8-bit RGB PNG file (alpha dropped).
+/// @param image the pixels, width × height of them
+/// @return the file's bytes; nothing for an image of no pixels or fewer
+///   than its size says, or when memory runs out
+std::optional<std::string> EncodePng(const PixelMap& image);
+/// Writes the pixels as an RGB PNG (alpha dropped), atomically as
+/// WriteFileAtomically does. False when it cannot.
 /// @param image the pixels to write
-/// @param path the file's path
+/// @param path the file's path; "\" is accepted as a separator
 /// @return true once written
 bool SavePng(const PixelMap& image, const std::string& path);
 

@@ -6,11 +6,11 @@
 
 #include <csetjmp>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <memory>
+#include <new>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -55,10 +55,6 @@ struct WriteStructs {
   png_structp png = nullptr;
   png_infop info = nullptr;
   ~WriteStructs() { png_destroy_write_struct(&png, info != nullptr ? &info : nullptr); }
-};
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
 // Decodes into 8-bit RGBA rows. `rgba` and `rows` belong to the caller.
@@ -108,15 +104,29 @@ bool DecodeRgba(png_structp png, png_infop info, MemoryReader* src, PixelMap* ou
   return true;
 }
 
-bool EncodeRgb(png_structp png, png_infop info, std::FILE* file, const PixelMap* image,
+// Collects the encoded bytes. An allocation that fails is reported to libpng
+// once the exception is out of the way: its error jumps over C++ frames.
+void WriteToString(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::string*>(png_get_io_ptr(png));
+  bool grown = true;
+  try {
+    out->append(reinterpret_cast<const char*>(data), length);
+  } catch (const std::bad_alloc&) {
+    grown = false;
+  }
+  if (!grown) png_error(png, "out of memory");
+}
+void FlushNothing(png_structp) {}
+
+// Encodes into `out` as 8-bit RGB; `out` and `row` belong to the caller.
+bool EncodeRgb(png_structp png, png_infop info, std::string* out, const PixelMap* image,
                std::vector<png_byte>* row) {
   if (setjmp(png_jmpbuf(png))) return false;
-  png_init_io(png, file);
+  png_set_write_fn(png, out, WriteToString, FlushNothing);
   png_set_IHDR(png, info, static_cast<png_uint_32>(image->width),
                static_cast<png_uint_32>(image->height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  row->resize(static_cast<std::size_t>(image->width) * 3);
   for (int y = 0; y < image->height; ++y) {
     for (int x = 0; x < image->width; ++x) {
       const std::uint32_t p = image->Pixel(x, y);
@@ -172,21 +182,25 @@ std::optional<PixelMap> LoadPng(const std::string& path) {
   return DecodePng(bytes.data(), bytes.size());
 }
 
-bool SavePng(const PixelMap& image, const std::string& path) {
+std::optional<std::string> EncodePng(const PixelMap& image) {
   if (image.width <= 0 || image.height <= 0 ||
       image.argb.size() < static_cast<std::size_t>(image.width) * image.height) {
-    return false;
+    return std::nullopt;
   }
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(NativePath(path).c_str(), "wb"));
-  if (!file) return false;
   WriteStructs s;
   s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
-  if (s.png == nullptr) return false;
+  if (s.png == nullptr) return std::nullopt;
   s.info = png_create_info_struct(s.png);
-  if (s.info == nullptr) return false;
-  std::vector<png_byte> row;
-  if (!EncodeRgb(s.png, s.info, file.get(), &image, &row)) return false;
-  return std::fclose(file.release()) == 0;
+  if (s.info == nullptr) return std::nullopt;
+  std::string bytes;
+  std::vector<png_byte> row(static_cast<std::size_t>(image.width) * 3);
+  if (!EncodeRgb(s.png, s.info, &bytes, &image, &row)) return std::nullopt;
+  return bytes;
+}
+
+bool SavePng(const PixelMap& image, const std::string& path) {
+  const std::optional<std::string> bytes = EncodePng(image);
+  return bytes && !WriteFileAtomically(NativePath(path), *bytes);
 }
 
 }  // namespace glyphconsole::platform

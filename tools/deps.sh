@@ -16,7 +16,6 @@ packages=(
   x11-xkb-utils
   # SDL draws its X11 message box with the core fonts.
   xfonts-base
-  console-setup-linux
 )
 # The web build (./run web): Debian's emscripten, and dpkg-dev to unpack
 # the sources of zlib and libpng that tools/build_web_deps.sh builds for it;
@@ -29,6 +28,9 @@ fi
 if [ "${1:-}" = "--test" ]; then
   packages+=("${web[@]}")
   packages+=(clang libclang-rt-14-dev valgrind libbenchmark-dev strace)
+  # The IBM 8 x 8 console font that tools/make_glyphs.py makes the glyph
+  # sheets from and their test checks them against.
+  packages+=(console-data)
   # The formatting check and the static analysis.
   packages+=(clang-format clang-tidy)
   # The library's API reference, built and checked from its headers.

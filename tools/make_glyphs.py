@@ -1,93 +1,90 @@
 #!/usr/bin/env python3
 """Build the two glyph sheets (data/image/curses_fg.png and curses_bg.png)
-from a Linux console font (PSF1 or PSF2 with a Unicode table).
+from Linux console fonts (PSF1 or PSF2).
 
 Each sheet is 16 x 16 glyphs in code page 437 order. The foreground sheet
 holds each glyph's shape in opaque white on transparent; the background sheet
 holds the rest of the cell, so the two tile every cell exactly and the game
-can tint each part with its own palette colour. Glyph 159 is a flag, not
-the font's letter, because the game uses it as one; the few code page 437
-characters a font lacks are filled from small drawings below.
+can tint each part with its own palette colour.
 
-Usage: tools/make_glyphs.py [FONT.psf[.gz]] [OUTDIR]
-Defaults: /usr/share/consolefonts/Uni2-VGA8.psf.gz (Debian package
-console-setup-linux) and the repository's data/image. Standard library only.
+Every glyph is looked up by the Unicode character code page 437 puts at its
+code, never by its number: a font's own code page may differ from 437, and a
+font's Unicode table may list look-alikes (several console fonts map the
+double box lines onto the single ones, and Greek letters onto whatever glyph
+sits at their code page 437 number). So a font is read with a table that is
+right by construction: its own Unicode table, or for a font without one the
+standard mapping of its code page (Python's codec for it), the pictures IBM
+code pages put on the control codes added. The fonts are searched in the
+order given; a character none of them has stops the build, and so do two
+different characters that come out with the same shape.
+
+Glyph 159 is a flag, not the font's letter, because the game uses it as one;
+0, 32 and 255 stay empty.
+
+Usage: tools/make_glyphs.py [-o OUTDIR] [FONT[:CODEPAGE] ...]
+Defaults: the IBM 8 x 8 font of Debian's console-data package in code page
+865 (/usr/share/consolefonts/cp865-8x8.psf.gz:cp865), then the same font in
+code page 850 (cp850-8x8.psf.gz:cp850) for the three characters 865 lacks
+(cent, yen, right guillemet), and the repository's data/image. Standard
+library only.
 """
 
+import argparse
+import codecs
 import gzip
 import os
 import struct
-import sys
 
 import png_writer
 
-DEFAULT_FONT = "/usr/share/consolefonts/Uni2-VGA8.psf.gz"
+DEFAULT_FONTS = [
+    "/usr/share/consolefonts/cp865-8x8.psf.gz:cp865",
+    "/usr/share/consolefonts/cp850-8x8.psf.gz:cp850",
+]
 
-# Code page 437 puts pictures on the control codes; Python's cp437 codec
-# decodes those as plain control characters, so they are listed here.
-CP437_LOW = [
+# IBM code pages put pictures on the control codes; Python's codecs decode
+# those as plain control characters, so they are listed here (1 to 31, then
+# 127 below).
+PICTURES = [
     0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
     0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
     0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
 ]
-
-# Look-alikes to try when a font lacks the exact code point.
-FALLBACKS = {
-    0x2219: [0x00B7, 0x2022],   # bullet operator -> middle dot
-    0x263C: [0x2600],
-    0x25AC: [0x2580],
-    0x221F: [0x2514],
-    0x2302: [0x25B3],
-}
+HOUSE = 0x2302  # the picture on 127
 
 # Codes that must stay empty whatever the font draws: 0 is the fill glyph
 # of every grid and 255 doubles as the "transparent" cover glyph.
 BLANK_CODES = {0, 32, 255}
 
 # The game draws its flag with glyph 159 (an "f" with a hook in code page
-# 437), so that cell gets a pennant instead of the font's letter.
+# 437), so that cell gets a pennant instead of the font's letter: an 8 x 8
+# drawing, scaled to the font's cell.
 FLAG_CODE = 159
-# 8 x 8 drawings, scaled to the font's cell: the flag, and stand-ins for
-# code page 437 characters that the small fonts lack.
-DRAWN = {
-    FLAG_CODE: ["..#.....",
-                "..###...",
-                "..#####.",
-                "..####..",
-                "..#.....",
-                "..#.....",
-                ".####...",
-                "........"],
-    16: ["#.......", "###.....", "#####...", "#######.",
-         "#####...", "###.....", "#.......", "........"],
-    17: [".......#", ".....###", "...#####", ".#######",
-         "...#####", ".....###", ".......#", "........"],
-    158: ["###.....", "#..#.#..", "#..####.", "###..#..",
-          "#....#.#", "#....#.#", "#.....#.", "........"],
-    169: ["........", "........", "........", "#######.",
-          "##......", "##......", "........", "........"],
-    236: ["........", "........", ".##.##..", "#..#..#.",
-          "#..#..#.", ".##.##..", "........", "........"],
-    239: ["........", "..###...", ".##.##..", "##...##.",
-          "##...##.", "##...##.", "##...##.", "........"],
-    240: ["........", "#######.", "........", "#######.",
-          "........", "#######.", "........", "........"],
-}
-# The game's empty-cell dot must sit in the middle of its cell.
-CENTRED_CODES = {249}
+FLAG = ["..#.....",
+        "..###...",
+        "..#####.",
+        "..####..",
+        "..#.....",
+        "..#.....",
+        ".####...",
+        "........"]
 
 
-def cp437_to_unicode(code):
-    if code < 32:
-        return CP437_LOW[code]
+def code_page_character(code, code_page):
+    """The Unicode character of byte `code` in an IBM PC code page."""
+    if 0 < code < 32:
+        return PICTURES[code]
     if code == 127:
-        return 0x2302
-    return ord(bytes([code]).decode("cp437"))
+        return HOUSE
+    return ord(bytes([code]).decode(code_page))
 
 
-def read_psf(path):
-    """Return (width, height, glyph bitmaps, {code point: glyph index})."""
+def read_psf(path, code_page=None):
+    """Return (width, height, glyph bitmaps, {code point: glyph index}).
+
+    The table is the font's own when code_page is None, else the code page's
+    standard mapping of the first 256 glyphs."""
     opener = gzip.open if path.endswith(".gz") else open
     with opener(path, "rb") as f:
         data = f.read()
@@ -118,7 +115,11 @@ def read_psf(path):
         glyphs.append(rows)
 
     table = {}
-    if has_table:
+    if code_page is not None:
+        codecs.lookup(code_page)  # an unknown code page stops here
+        for k in range(1, min(count, 256)):
+            table.setdefault(code_page_character(k, code_page), k)
+    elif has_table:
         pos = offset + count * bytes_per_glyph
         if data[:2] == b"\x36\x04":
             for g in range(count):
@@ -141,9 +142,8 @@ def read_psf(path):
                 for ch in singles.decode("utf-8"):
                     table.setdefault(ord(ch), g)
     else:
-        # Without a table the font is taken to be in code page 437 order.
-        for k in range(min(count, 256)):
-            table.setdefault(cp437_to_unicode(k), k)
+        raise SystemExit("%s: no Unicode table; name its code page as "
+                         "FONT:CODEPAGE" % path)
     return width, height, glyphs, table
 
 
@@ -154,50 +154,45 @@ def scale_drawing(rows, width, height):
              for x in range(width)] for y in range(height)]
 
 
-def centre(bitmap):
-    """Move a glyph's ink so that it is centred in the cell."""
-    height, width = len(bitmap), len(bitmap[0])
-    ys = [y for y in range(height) if any(bitmap[y])]
-    xs = [x for x in range(width) if any(r[x] for r in bitmap)]
-    if not ys:
-        return bitmap
-    dy = (height - (ys[-1] - ys[0] + 1)) // 2 - ys[0]
-    dx = (width - (xs[-1] - xs[0] + 1)) // 2 - xs[0]
-    out = [[0] * width for _ in range(height)]
-    for y in ys:
-        for x in xs:
-            out[y + dy][x + dx] = bitmap[y][x]
-    return out
+def build(font_specs, out_dir):
+    fonts = []
+    for spec in font_specs:
+        path, _, code_page = spec.partition(":")
+        fonts.append((path, read_psf(path, code_page or None)))
+    width, height = fonts[0][1][0], fonts[0][1][1]
+    for path, (w, h, _, _) in fonts:
+        if (w, h) != (width, height):
+            raise SystemExit("%s: %dx%d glyphs, not %dx%d" % (path, w, h, width, height))
 
-
-def build(font_path, out_dir):
-    width, height, glyphs, table = read_psf(font_path)
     blank = [[0] * width for _ in range(height)]
     cells = []
-    missing = []
-    drawn = []
+    sources = {}
     for code in range(256):
         if code in BLANK_CODES:
             cells.append(blank)
             continue
         if code == FLAG_CODE:
-            cells.append(scale_drawing(DRAWN[code], width, height))
+            cells.append(scale_drawing(FLAG, width, height))
             continue
-        u = cp437_to_unicode(code)
-        g = table.get(u)
-        for alt in FALLBACKS.get(u, []):
-            if g is not None:
+        u = code_page_character(code, "cp437")
+        for path, (_, _, glyphs, table) in fonts:
+            if u in table:
+                cells.append(glyphs[table[u]])
+                sources.setdefault(os.path.basename(path), []).append(code)
                 break
-            g = table.get(alt)
-        if g is not None:
-            bitmap = glyphs[g]
-            cells.append(centre(bitmap) if code in CENTRED_CODES else bitmap)
-        elif code in DRAWN:
-            drawn.append(str(code))
-            cells.append(scale_drawing(DRAWN[code], width, height))
         else:
-            missing.append("%d (U+%04X)" % (code, u))
-            cells.append(blank)
+            raise SystemExit("U+%04X (code %d) is in none of the fonts" % (u, code))
+
+    # Distinct characters must look distinct; a shared shape means a table
+    # listed a look-alike.
+    seen = {}
+    for code, cell in enumerate(cells):
+        if code in BLANK_CODES:
+            continue
+        key = tuple(map(tuple, cell))
+        if key in seen:
+            raise SystemExit("codes %d and %d have the same shape" % (seen[key], code))
+        seen[key] = code
 
     on = b"\xff\xff\xff\xff"
     off = b"\x00\x00\x00\x00"
@@ -218,19 +213,24 @@ def build(font_path, out_dir):
                          16 * width, 16 * height, fg_rows, png_writer.RGBA)
     png_writer.write_png(os.path.join(out_dir, "curses_bg.png"),
                          16 * width, 16 * height, bg_rows, png_writer.RGBA)
-    print("%s: %dx%d glyphs -> %s" % (os.path.basename(font_path),
-                                       width, height, out_dir))
-    if drawn:
-        print("drawn here (not in font): " + ", ".join(drawn))
-    if missing:
-        print("left blank (not in font): " + ", ".join(missing))
+    print("%dx%d glyphs -> %s" % (width, height, out_dir))
+    for name, codes in sources.items():
+        print("  %s: %d glyphs%s" % (name, len(codes),
+                                     "" if len(codes) > 16 else
+                                     " (" + ", ".join(map(str, codes)) + ")"))
 
 
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    font = sys.argv[1] if len(sys.argv) > 1 else DEFAULT_FONT
-    out = sys.argv[2] if len(sys.argv) > 2 else os.path.join(root, "data", "image")
-    build(font, out)
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("-o", "--out", default=os.path.join(root, "data", "image"),
+                        help="directory for curses_fg.png and curses_bg.png")
+    parser.add_argument("fonts", nargs="*", default=DEFAULT_FONTS,
+                        metavar="FONT[:CODEPAGE]",
+                        help="PSF fonts, searched in order; CODEPAGE for one "
+                             "without a Unicode table")
+    args = parser.parse_args()
+    build(args.fonts, args.out)
 
 
 if __name__ == "__main__":

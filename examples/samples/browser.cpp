@@ -1,3 +1,7 @@
+#include <iostream>
+#include <string>
+#include <system_error>
+
 #include "samples.h"
 
 namespace samples {
@@ -36,17 +40,33 @@ void Browser::DrawMenu() {
     menu_->SetTiles(0, row, AreaX - 1, 1, 0, Ink, chosen ? Green : 1, console::NoForce);
     Caption(*menu_, 1, row, entry, chosen ? Accent : Ink, console::Keep);
   }
-  menu_->DrawLabel(u"Press a number key to choose a sample. Close the window to quit.", 1,
-                   display::ConsoleRows - 5, AreaX - 2, 4);
+  menu_->DrawLabel(
+      u"Press a number key to choose a sample, F12 to save a screenshot. Close the "
+      u"window to quit.",
+      1, display::ConsoleRows - 10, AreaX - 2, 5);
+  if (!status_.empty()) menu_->DrawLabel(status_, 1, display::ConsoleRows - 4, AreaX - 2, 3);
+}
+
+void Browser::SaveScreenshot() {
+  const std::error_code error = platform::SaveScreenshot(ScreenshotName);
+  const std::string said = error ? "Screenshot not saved: " + error.message()
+                                 : std::string("Saved ") + ScreenshotName + " beside the program";
+  status_ = display::FromBytes(said);
+  std::cout << said << '\n';
+  DrawMenu();
 }
 
 void Browser::Frame() {
   for (int k = 0; k < Count(); ++k) {
     if (platform::Get().KeyHits(u'0' + (k + 1) % 10) > 0) Choose(k);
   }
+  const bool screenshot = platform::Get().KeyHits(platform::key::F12) > 0;
   display::UpdateMouse();
   menu_->Draw(0, 0, 0, 0, console::WholeGrid, console::WholeGrid);
   samples_[static_cast<std::size_t>(chosen_)]->Show();
+  // Once the frame is drawn, so that the picture is this frame's; the menu
+  // says so from the next one.
+  if (screenshot) SaveScreenshot();
 }
 
 }  // namespace samples

@@ -93,9 +93,12 @@ std::unique_ptr<Sample> DialogsSample();
 std::unique_ptr<Sample> GridFileSample();
 
 // The whole program's frame: the menu on the left, the keys 1 to 9 and 0
-// that choose a sample, and the chosen sample.
+// that choose a sample, F12 that saves a screenshot, and the chosen sample.
 class Browser {
  public:
+  // The file F12 writes.
+  static constexpr const char* ScreenshotName = "samples-screenshot.png";
+
   Browser();
   // Clears nothing and flips nothing: call it between Clear and Flip.
   void Frame();
@@ -108,10 +111,14 @@ class Browser {
 
  private:
   void DrawMenu();
+  // Saves what the window shows as ScreenshotName in the working directory
+  // (the program's) and says in the menu where, or why it could not.
+  void SaveScreenshot();
 
   std::vector<std::unique_ptr<Sample>> samples_;
   std::shared_ptr<console::tilemap> menu_;
   int chosen_ = 0;
+  display::text status_;  // what the last F12 did
 };
 
 }  // namespace samples

@@ -39,6 +39,15 @@ class Text : public Sample {
                        display::RightText(display::HexText(1024), 3) + u" = %" +
                        display::RightText(display::BinText(1024), 11),
                    Ink, Paper, PlainText, NoForce, NoLineBreaks);
+    // UTF-8 text: each character as its glyph in code page 437's order.
+    a.InsertString(2, 17, "UTF-8: box drawing, Greek, symbols", Ink, Paper, PlainText, NoForce,
+                   NoLineBreaks);
+    a.InsertString(2, 18, "╔═════╗ ┌─────┐ ╓─────╖ ╒═════╕", Ink, Paper, PlainText, NoForce,
+                   NoLineBreaks);
+    a.InsertString(2, 19, "║αβΓπΣ║ │σµτΦΘ│ ║Ωδ∞φε║ │±≥≤÷≈│", Ink, Paper, PlainText, NoForce,
+                   NoLineBreaks);
+    a.InsertString(2, 20, "╚═════╝ └─────┘ ╙─────╜ ╘═════╛", Ink, Paper, PlainText, NoForce,
+                   NoLineBreaks);
   }
 };
 

@@ -5,11 +5,16 @@
 // bottom half (glyph 0 is all background).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <vector>
 
 #include <glyphconsole/display/settings.h>
 #include <glyphconsole/platform/headless_backend.h>
+#include <glyphconsole/platform/pixelmap.h>
 #include "samples.h"
+#include "tests/scratch_dir.h"
 #include "tests/unit/support/support.h"
 
 using namespace glyphconsole;
@@ -133,6 +138,36 @@ TEST_F(Samples, DialogsSampleRunsThePopUpAndComesBack) {
   EXPECT_TRUE(popup_seen);
   Run(1);
   EXPECT_NE(Top(*backend_, 21, 21), PaletteRgb(28)) << "the pop-up is gone";
+}
+
+TEST_F(Samples, F12SavesThisFramesPictureAndTheMenuSaysWhere) {
+  // The screenshot goes to the working directory, the program's own.
+  test_files::ScratchDir dir;
+  const std::filesystem::path was = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Path());
+  Show(0, 1);
+  backend_->HitKey(platform::key::F12);
+  Run(1);
+  const auto shot = platform::LoadPng(samples::Browser::ScreenshotName);
+  std::filesystem::current_path(was);
+
+  ASSERT_TRUE(shot);
+  std::vector<std::uint32_t> rgb(shot->argb.size());
+  std::transform(shot->argb.begin(), shot->argb.end(), rgb.begin(),
+                 [](std::uint32_t p) { return p & 0xFFFFFFu; });
+  EXPECT_EQ(rgb, backend_->Framebuffer());
+  // The menu's rows below its help show the outcome from the next frame on.
+  const auto status_row = [this] {
+    constexpr int kWidth = samples::AreaX * kGlyph;
+    std::vector<std::uint32_t> row(kWidth);
+    for (int x = 0; x < kWidth; ++x)
+      row[static_cast<std::size_t>(x)] =
+          backend_->PixelAt(x, (display::ConsoleRows - 4) * kGlyph + 1);
+    return row;
+  };
+  const std::vector<std::uint32_t> before = status_row();
+  Run(1);
+  EXPECT_NE(status_row(), before);
 }
 
 }  // namespace

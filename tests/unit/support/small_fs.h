@@ -56,6 +56,21 @@ class SmallFs {
   std::string why_;
 };
 
+// The ways a disk refuses a write, for a test that tries each on a fresh
+// SmallFs: spoil makes it so and says whether it could.
+struct DiskFailure {
+  const char* name;
+  bool (*spoil)(const SmallFs&);
+};
+inline constexpr DiskFailure kDiskFailures[] = {
+    {"full disk",
+     [](const SmallFs& fs) {
+       fs.Fill();
+       return true;
+     }},
+    {"read-only disk", [](const SmallFs& fs) { return fs.MakeReadOnly(); }},
+};
+
 }  // namespace test_support
 
 // Skips the test when the small file system could not be mounted.
