@@ -154,10 +154,10 @@ def scale_drawing(rows, width, height):
              for x in range(width)] for y in range(height)]
 
 
-def build(font_specs, out_dir):
+def build(font_args, out_dir):
     fonts = []
-    for spec in font_specs:
-        path, _, code_page = spec.partition(":")
+    for font_arg in font_args:
+        path, _, code_page = font_arg.partition(":")
         fonts.append((path, read_psf(path, code_page or None)))
     width, height = fonts[0][1][0], fonts[0][1][1]
     for path, (w, h, _, _) in fonts:
