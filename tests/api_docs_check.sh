@@ -19,6 +19,8 @@ copy() {
     mkdir "$work/src/$layer"
     cp "$repo/$layer/"*.h "$work/src/$layer/"
   done
+  mkdir "$work/src/platform/web"
+  cp "$repo/platform/web/"*.h "$work/src/platform/web/"
 }
 
 copy
