@@ -2,7 +2,8 @@
 // no display to open the window on, too little memory) leaves one line on
 // stderr and exit status -1. In a web page the records directory is kept in
 // the browser's storage, and the page's ?seed=N (the argument --seed=N)
-// starts the first round from a known seed.
+// starts the first round from a known seed. On the desktop --speak speaks
+// through speech-dispatcher (option 4 of the options window).
 #include <iostream>
 #include <optional>
 #include <string_view>
@@ -13,9 +14,10 @@
 #ifdef __EMSCRIPTEN__
 #include <glyphconsole/platform/web/web_backend.h>
 
-#include "options.h"
 #include "records_file.h"
 #endif
+
+#include "options.h"
 
 #include "program.h"
 
@@ -61,6 +63,10 @@ int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
         }
         game::Run(SeedArgument(argc, argv));
 #else
+        // --speak speaks this run, whatever the options file says.
+        for (int i = 1; i < argc; ++i) {
+          if (std::string_view(argv[i]) == "--speak") game::options_state.SpeakAsked = true;
+        }
         game::Run();
 #endif
       },

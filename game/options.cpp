@@ -6,10 +6,12 @@
 
 #include <glyphconsole/platform/files.h>
 #include <glyphconsole/platform/platform.h>
+#include <glyphconsole/platform/speech.h>
 
 #include "library.h"
 #include "panel.h"
 #include "rules.h"
+#include "telling.h"
 #include "user_files.h"
 
 namespace game {
@@ -29,6 +31,7 @@ constexpr OptionText kTexts[OptionCount] = {
     {"safe-first-click", "Safe first click"},
     {"no-guess", "No guessing needed"},
     {"question-marks", "Question marks"},
+    {"speak", "Speak"},
 };
 
 OptionsState& S() { return options_state; }
@@ -57,11 +60,35 @@ void Save() {
   s.Problem.clear();
 }
 
+bool SpeakOn() { return S().On[Speak] || S().SpeakAsked; }
+
+// Speech as the options ask for it; why it cannot speak stays for the window.
+void ApplySpeech() {
+  auto& s = S();
+  auto& backend = platform::Get();
+  s.SpeechProblem.clear();
+  if (!SpeakOn()) {
+    platform::StopSpeech(backend);
+    return;
+  }
+  s.SpeechProblem = platform::StartSpeech(backend);
+}
+
 void Toggle(Option option) {
   auto& s = S();
   const Rules before = ChosenRules();
-  s.On[option] = !s.On[option];
+  if (option == Speak) {
+    // --speak counts as on: the key turns speech off, and the file says so.
+    s.On[Speak] = !SpeakOn();
+    s.SpeakAsked = false;
+    ApplySpeech();
+  } else {
+    s.On[option] = !s.On[option];
+  }
   Save();
+  std::string said = std::string(kTexts[option].name) + (OptionOn(option) ? " on" : " off");
+  if (option == Speak && !s.SpeechProblem.empty()) said += ". " + s.SpeechProblem;
+  Tell(said);
   // A round with nothing uncovered yet is laid out again under the new rules.
   if (ChosenRules() != before && RevealedCount == 0 && RoundLost == 0 && RoundWon == 0) {
     NewRound(MineCount);
@@ -102,6 +129,9 @@ std::optional<OptionSet> ParseOptions(std::string_view bytes) {
 std::string FormatOptions(const OptionSet& options) {
   std::string out(kHeader);
   for (int i = 0; i < OptionCount; ++i) {
+    // Speech off goes unwritten, as a missing line means: a file of a game
+    // that knows no speech option stays readable by it.
+    if (i == Speak && !options[i]) continue;
     out += kTexts[i].word;
     out += options[i] ? " on\n" : " off\n";
   }
@@ -111,9 +141,10 @@ std::string FormatOptions(const OptionSet& options) {
 
 fs::path OptionsDirectory() { return UserDirectory("XDG_CONFIG_HOME", ".config"); }
 
-void StartOptions() {
+namespace {
+
+void ReadOptions() {
   auto& s = S();
-  s = OptionsState{};
   s.Directory = OptionsDirectory();
   if (s.Directory.empty()) return;
   const fs::path file = s.Directory / OptionsFileName;
@@ -131,7 +162,19 @@ void StartOptions() {
   }
 }
 
-bool OptionOn(Option option) { return S().On[option]; }
+}  // namespace
+
+void StartOptions() {
+  auto& s = S();
+  // --speak was noted before start-up.
+  const bool asked = s.SpeakAsked;
+  s = OptionsState{};
+  s.SpeakAsked = asked;
+  ReadOptions();
+  if (SpeakOn()) ApplySpeech();
+}
+
+bool OptionOn(Option option) { return option == Speak ? SpeakOn() : S().On[option]; }
 
 Rules ChosenRules() {
   if (OptionOn(NoGuess)) return Rules::NoGuess;
@@ -158,12 +201,16 @@ std::vector<std::string> OptionsLines() {
   for (int i = 0; i < OptionCount; ++i) {
     std::string line = std::to_string(i + 1) + "  " + kTexts[i].name;
     const bool implied = i == SafeFirstClick && !s.On[i] && s.On[NoGuess];
-    const char* state = s.On[i] ? "on" : implied ? "on (2)" : "off";
+    const char* state = OptionOn(static_cast<Option>(i)) ? "on" : implied ? "on (2)" : "off";
     line.resize(static_cast<std::size_t>(PanelColumns) - 6, ' ');
     lines.push_back(line + state);
   }
   lines.emplace_back("");
-  for (const char* text : {"Press 1, 2 or 3 to turn an", "option on or off. Mines are",
+  if (!s.SpeechProblem.empty()) {
+    for (auto& l : Wrap(s.SpeechProblem, PanelColumns)) lines.push_back(std::move(l));
+    lines.emplace_back("");
+  }
+  for (const char* text : {"Press 1 to 4 to turn an", "option on or off. Mines are",
                            "laid out by the new rules from", "the next round."}) {
     lines.emplace_back(text);
   }

@@ -1,6 +1,6 @@
-// The player's options: a safe first click, boards that need no guess and
-// question marks, all off until turned on. They are kept in the options
-// file, and the O key shows and hides the options window, where 1, 2 and 3
+// The player's options: a safe first click, boards that need no guess,
+// question marks and speech, all off until turned on. They are kept in the options
+// file, and the O key shows and hides the options window, where 1 to 4
 // turn them on and off. A file that cannot be read means every option off;
 // a file that cannot be written only stops them from being kept.
 #pragma once
@@ -29,7 +29,7 @@ inline constexpr std::size_t MaxOptionsFileSize = 4096;
 
 // The options, in the order the window lists them; the window's key for
 // option n is the digit n + 1.
-enum Option : std::uint8_t { SafeFirstClick, NoGuess, QuestionMarks, OptionCount };
+enum Option : std::uint8_t { SafeFirstClick, NoGuess, QuestionMarks, Speak, OptionCount };
 
 // Which options are on, indexed by Option.
 using OptionSet = std::array<bool, OptionCount>;
@@ -55,19 +55,22 @@ struct OptionsState {
   std::shared_ptr<console::tilemap> OptionsGrid;
   bool GridStale = true;  // whether OptionsGrid must be written again before it shows
   std::int32_t OptionsShown = 0;
+  bool SpeakAsked = false;    // --speak was given: speak this run, the file as it is
+  std::string SpeechProblem;  // why speech is off though asked for, or ""
 };
 inline OptionsState options_state;
 inline std::int32_t& OptionsShown = options_state.OptionsShown;
 inline void ResetOptions() { options_state = OptionsState{}; }
 
-// Finds the options directory and reads the options file; once, at set-up,
-// before the first round is laid out.
+// Finds the options directory and reads the options file, and starts
+// speech when it asks for it or SpeakAsked does (--speak, set before); once,
+// at set-up, before the first round is laid out.
 void StartOptions();
 // Whether the option is on.
 bool OptionOn(Option option);
 // The rules a round laid out now is played under.
 Rules ChosenRules();
-// The keys 1, 2 and 3 while the options window shows (asked every frame, so
+// The keys 1 to 4 while the options window shows (asked every frame, so
 // that no hit waits for the window), then the window drawn over the board
 // when it shows; every frame, after the other grids. Turning on or off an
 // option that changes how mines are laid makes a new round when nothing is

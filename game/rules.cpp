@@ -129,6 +129,7 @@ void CoverBoard() { CoverGrid->Fill(EmptyGlyph, color::Open, color::Cover, conso
 
 void NewRound(std::int32_t mines) {
   EndRound();
+  ++RoundsStarted;
   RoundLost = 0;
   RoundWon = 0;
   RevealedCount = 0;
