@@ -1,5 +1,6 @@
 #include "telling.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
 #include <string>
@@ -135,6 +136,8 @@ void StartTelling() {
   auto& s = S();
   s = TellingState{};
   s.Told.fill(Label::Untold);
+  // No cover holds glyph 0, so the first frame tells every cell.
+  s.Cover.fill(0);
   s.Rounds = RoundsStarted;
   Access().SetGrid(BoardLeft, BoardTop, BoardSize, BoardSize, "Board");
   TellFrame();
@@ -143,28 +146,37 @@ void StartTelling() {
 void TellFrame() {
   auto& s = S();
   auto& access = Access();
-  std::int32_t flags = 0, questions = 0;
-  for (int y = 0; y < BoardSize; ++y) {
-    for (int x = 0; x < BoardSize; ++x) {
-      const Label label = CellLabel(x, y);
-      flags += label == Label::Flag ? 1 : 0;
-      questions += label == Label::Question ? 1 : 0;
-      Label& told = s.Told[static_cast<std::size_t>(y * BoardSize + x)];
-      if (label == told) continue;
-      told = label;
-      access.SetCellLabel(x, y, LabelText(label));
+  // A label changes only with the cover: the board under a covered cell is
+  // not told, and the board is laid out only with the cover changing.
+  const auto cover = CoverGrid->tmap.begin();
+  std::int32_t flags = s.Flags, questions = s.Questions;
+  if (!std::equal(s.Cover.begin(), s.Cover.end(), cover)) {
+    std::copy_n(cover, s.Cover.size(), s.Cover.begin());
+    flags = questions = 0;
+    for (int y = 0; y < BoardSize; ++y) {
+      for (int x = 0; x < BoardSize; ++x) {
+        const Label label = CellLabel(x, y);
+        flags += label == Label::Flag ? 1 : 0;
+        questions += label == Label::Question ? 1 : 0;
+        Label& told = s.Told[static_cast<std::size_t>(y) * BoardSize + static_cast<std::size_t>(x)];
+        if (label == told) continue;
+        told = label;
+        access.SetCellLabel(x, y, LabelText(label));
+      }
     }
   }
   access.SetFocus(CursorX, CursorY);
+  // With nobody listening, nothing is worded: the state is only kept.
+  const bool heard = !access.Listeners().empty();
   if (s.Mines != MineCount) {
     s.Mines = MineCount;
     access.SetScreenLabel("Vornect, " + Count(MineCount, "mine", "mines"));
   }
   if (s.Rounds != RoundsStarted) {
     s.Rounds = RoundsStarted;
-    Tell("New round, " + Count(MineCount, "mine", "mines"));
-  } else if (s.Lost != RoundLost || s.Won != RoundWon || s.Revealed != RevealedCount ||
-             s.Flags != flags || s.Questions != questions) {
+    if (heard) Tell("New round, " + Count(MineCount, "mine", "mines"));
+  } else if (heard && (s.Lost != RoundLost || s.Won != RoundWon || s.Revealed != RevealedCount ||
+                       s.Flags != flags || s.Questions != questions)) {
     TellMove(flags, questions);
   }
   s.Flags = flags;
@@ -179,14 +191,14 @@ void TellFrame() {
                               : RecordsShown == 1 ? 2
                               : OptionsShown == 1 ? 3
                                                   : 0;
-  if (window != s.Window) {
-    s.Window = window;
-    if (window == 1) Tell(kHelp);
-    if (window == 2) Tell(Passage(RecordsLines()));
-    if (window == 3) Tell(Passage(OptionsLines()));
-    if (window == 0) Tell("Board");
+  if (window != s.Window && heard) {
+    Tell(window == 1   ? std::string(kHelp)
+         : window == 2 ? Passage(RecordsLines())
+         : window == 3 ? Passage(OptionsLines())
+                       : std::string("Board"));
   }
-  if (platform::Get().KeyHits(TellKey) > 0) Tell(TimeAndCellsLeft());
+  s.Window = window;
+  if (platform::Get().KeyHits(TellKey) > 0 && heard) Tell(TimeAndCellsLeft());
 }
 
 void Tell(const std::string& text, bool assertive) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -28,16 +29,18 @@ enum class Label : std::uint8_t {
 // Each global below names a field of telling_state, so ResetTelling()
 // returns them all to their start values.
 struct TellingState {
-  std::array<Label, BoardSize * BoardSize> Told{};  // row by row
-  std::int32_t Flags = 0;                           // flags on the board as last told
-  std::int32_t Questions = 0;                       // question marks
-  std::int32_t Revealed = 0;                        // RevealedCount
-  std::int32_t Lost = 0;                            // RoundLost
-  std::int32_t Won = 0;                             // RoundWon
-  std::int32_t Notice = 0;                          // NoticeShown
-  std::int32_t Window = 0;  // which window showed: 0 none, 1 help, 2 records, 3 options
-  std::int32_t Mines = 0;   // the mine count in the screen's label
-  std::int32_t Rounds = 0;  // RoundsStarted
+  std::array<Label, std::size_t{BoardSize} * BoardSize> Told{};  // row by row
+  // The cover's glyphs when the labels were last told, row by row.
+  std::array<std::uint8_t, std::size_t{BoardSize} * BoardSize> Cover{};
+  std::int32_t Flags = 0;      // flags on the board as last told
+  std::int32_t Questions = 0;  // question marks
+  std::int32_t Revealed = 0;   // RevealedCount
+  std::int32_t Lost = 0;       // RoundLost
+  std::int32_t Won = 0;        // RoundWon
+  std::int32_t Notice = 0;     // NoticeShown
+  std::int32_t Window = 0;     // which window showed: 0 none, 1 help, 2 records, 3 options
+  std::int32_t Mines = 0;      // the mine count in the screen's label
+  std::int32_t Rounds = 0;     // RoundsStarted
 };
 inline TellingState telling_state;
 inline void ResetTelling() { telling_state = TellingState{}; }

@@ -22,7 +22,7 @@ void Accessibility::SetGrid(int x, int y, int columns, int rows, std::string_vie
 
 void Accessibility::SetCellLabel(int column, int row, std::string_view label) {
   if (!InGrid(column, row)) return;
-  std::string& kept = labels_[static_cast<std::size_t>(row * grid_.columns + column)];
+  std::string& kept = labels_[Index(column, row)];
   if (kept == label) return;
   kept = label;
   for (const auto& l : listeners_) l->CellLabel(column, row, kept);
@@ -44,7 +44,7 @@ void Accessibility::Announce(std::string_view text, Urgency urgency) {
 const std::string& Accessibility::CellLabel(int column, int row) const {
   static const std::string kNone;
   if (!InGrid(column, row)) return kNone;
-  return labels_[static_cast<std::size_t>(row * grid_.columns + column)];
+  return labels_[Index(column, row)];
 }
 
 void Accessibility::Listen(std::shared_ptr<AccessibilityListener> listener) {

@@ -8,6 +8,7 @@
 /// compares and keeps what it is given.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -129,6 +130,10 @@ class Accessibility {
  private:
   bool InGrid(int column, int row) const {
     return column >= 0 && row >= 0 && column < grid_.columns && row < grid_.rows;
+  }
+  std::size_t Index(int column, int row) const {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(grid_.columns) +
+           static_cast<std::size_t>(column);
   }
   std::string screen_label_;
   AccessibleGridPlace grid_;

@@ -46,7 +46,7 @@ class Accessibility : public Sample {
          kRows;
     access.SetFocus(x_, y_);
     if (input.KeyHits(platform::key::Space) > 0) {
-      bool& lamp = lit_[static_cast<std::size_t>(y_ * kColumns + x_)];
+      bool& lamp = lit_[Index(x_, y_)];
       lamp = !lamp;
       access.SetCellLabel(x_, y_, lamp ? "lit" : "dark");
       int count = 0;
@@ -72,7 +72,7 @@ class Accessibility : public Sample {
     Caption(a, 1, 2, u"Arrows move, Space switches a lamp, V speaks.");
     for (int y = 0; y < kRows; ++y) {
       for (int x = 0; x < kColumns; ++x) {
-        const bool on = lit_[static_cast<std::size_t>(y * kColumns + x)];
+        const bool on = lit_[Index(x, y)];
         const bool here = x == x_ && y == y_;
         a.SetTile(kLeft + x, kTop + y, on ? 'O' : '.', on ? Accent : Ink, here ? Green : Paper,
                   console::NoForce);
@@ -82,7 +82,11 @@ class Accessibility : public Sample {
     DrawArea(a);
   }
 
-  std::array<bool, kColumns * kRows> lit_{};
+  static std::size_t Index(int x, int y) {
+    return static_cast<std::size_t>(y) * kColumns + static_cast<std::size_t>(x);
+  }
+
+  std::array<bool, std::size_t{kColumns} * kRows> lit_{};
   int x_ = 0;
   int y_ = 0;
   display::text status_;

@@ -514,19 +514,23 @@ def accessibility(args, site, palette):
 
         # A flag, a cell uncovered, and the cursor as the grid's focus.
         page.keys("Right", "f", "Down", "Space")
-        shot = page.shot_until(lambda sh: not page.all_covered(sh))
+        page.shot_until(lambda sh: not page.all_covered(sh))
         time.sleep(0.2)
-        tree = Tree(browser)
-        cells, grid = tree.grid()
-        check(cells == expected(Board(page.shot(), page.cell, palette)),
-              "after a flag and an uncovering every cell is named as the board shows it")
-        check(tree.active(grid) == backend_id(browser, "#glyphconsole-cell-1-1"),
+        _, grid = Tree(browser).grid()
+        check(Tree.active(grid) == backend_id(browser, "#glyphconsole-cell-1-1"),
               "the grid's active descendant is the cell under the cursor")
         page.key("Left")
         time.sleep(0.2)
         _, grid = Tree(browser).grid()
         check(Tree.active(grid) == backend_id(browser, "#glyphconsole-cell-0-1"),
               "and follows it as it moves")
+        # A middle click on a covered cell does nothing but hide the cursor,
+        # whose outline would hide its cell's colour.
+        page.click(20, 20, "middle")
+        time.sleep(0.2)
+        cells, _ = Tree(browser).grid()
+        check(cells == expected(Board(page.shot(), page.cell, palette)),
+              "after a flag and an uncovering every cell is named as the board shows it")
 
         page.key("F1")
         time.sleep(0.2)
@@ -534,17 +538,18 @@ def accessibility(args, site, palette):
               "F1: the help's text is in the polite live region")
         page.key("F1")
 
-        # A loss: the banner's words in the assertive live region.
+        # A loss: the banner's words in the assertive live region (or, once in
+        # 1024 rounds, a win's).
         page.new_round(1023)
         page.keys("Right", "Space")
+        page.shot_until(lambda sh: page.counts(sh)[0] >= 1022 or page.counts(sh)[1] == 1)
+        page.click(20, 20, "right")  # hides the cursor, which hides a cell's colour
         shot = page.shot_until(lambda sh: page.counts(sh)[0] == 1023 or page.counts(sh)[1] == 1)
         time.sleep(0.2)
         tree = Tree(browser)
-        if page.counts(shot)[0] == 1023:
-            check("You lose! Press R to start again" in tree.text("alert"),
-                  "after a loss the alert region holds the banner's text")
-        else:
-            check("You win!" in tree.text("alert"), "after a win the alert region holds the banner's text")
+        banner = "You lose! Press R to start again" if page.counts(shot)[1] == 0 else "You win!"
+        check(banner in tree.text("alert"), f"after the round the alert region holds the banner's text "
+                                            f"({tree.text('alert')!r})")
         cells, _ = tree.grid()
         check(cells == expected(Board(shot, page.cell, palette)), "and the grid names the mines")
         violations = axe_violations(browser, axe)
@@ -557,7 +562,7 @@ def accessibility(args, site, palette):
         page.key("a")
         time.sleep(0.3)
         cells, _ = Tree(browser).grid()
-        check(cells == [["dark"] * 8] * 4, f"samples, A: a grid of 4 rows of 8 lamps, dark ({cells})")
+        check(cells == [["dark"] * 8] * 4, "samples, A: a grid of 4 rows of 8 lamps, dark")
         page.keys("Right", "Space")
         time.sleep(0.3)
         tree = Tree(browser)

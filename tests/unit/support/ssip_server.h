@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,8 +30,10 @@ class SsipServer {
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
     unlink(path.c_str());
-    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    listen(listener_, 4);
+    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+        listen(listener_, 4) != 0) {
+      throw std::runtime_error("cannot listen at " + path);
+    }
     setenv("SPEECHD_ADDRESS", ("unix_socket:" + path).c_str(), 1);
     thread_ = std::thread([this] { Serve(); });
   }
@@ -99,7 +102,8 @@ class SsipServer {
             data = false;
             {
               const std::lock_guard lock(mutex_);
-              spoken_.push_back(priority + ": " + text);
+              spoken_.push_back(priority);
+              spoken_.back().append(": ").append(text);
             }
             arrived_.notify_all();
             text.clear();
