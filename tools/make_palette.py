@@ -14,9 +14,9 @@ palettes, the digits 1 to 8, the flag, the question mark and the mine
 pairwise at least 15 apart in CIEDE2000. A careless edit fails here instead of
 producing an unreadable screen.
 
-Usage: tools/make_palette.py [--check] [OUTFILE]   (standard library only)
-  --check  writes nothing: checks the palettes, and that the two files are
-           what the tool would write (exit status 1 otherwise)
+Usage: tools/make_palette.py [OUTFILE]   (standard library only)
+tests/palette/check_palettes.py runs the checks in the tests, and checks that
+both files are what the tool writes.
 """
 
 import os
@@ -273,28 +273,15 @@ def image_rows(colours):
 
 
 def main():
-    args = sys.argv[1:]
-    checking = "--check" in args
-    args = [a for a in args if a != "--check"]
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    out = args[0] if args else os.path.join(root, "data", "image", "pallet.png")
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
+        root, "data", "image", "pallet.png")
     header = os.path.join(root, "game", "palette_tables.h")
     colours = build_palette()
     assert len(colours) == 256
     failures = [f for palette in PALETTES for f in check(palette)]
     if failures:
         raise SystemExit("palettes not readable enough:\n  " + "\n  ".join(failures))
-    if checking:
-        import png_reader
-        width, height, _, rows = png_reader.read_png(out)
-        with open(header, encoding="utf-8") as f:
-            written = f.read()
-        stale = [name for name, same in ((out, (width, height, rows) == (16, 16, image_rows(colours))),
-                                         (header, written == tables())) if not same]
-        if stale:
-            raise SystemExit("not what tools/make_palette.py writes: " + ", ".join(stale))
-        print("%d palettes pass; %s and %s are up to date" % (len(PALETTES), out, header))
-        return
     os.makedirs(os.path.dirname(out) or ".", exist_ok=True)
     png_writer.write_png(out, 16, 16, image_rows(colours), png_writer.RGB)
     with open(header, "w", encoding="utf-8") as f:
