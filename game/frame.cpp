@@ -12,6 +12,7 @@
 #include "library.h"
 #include "minecount.h"
 #include "options.h"
+#include "palettes.h"
 #include "records_window.h"
 #include "rules.h"
 #include "screen.h"
@@ -56,6 +57,7 @@ void CreateGame() {
   CoverGrid = console::tilemap::Create(BoardSize, BoardSize);
   CoverBoard();
   BuildScreen();
+  StartPalettes();
   StartOptions();
   NewRound(MineCount);
   TipList = MakeTips();
@@ -96,6 +98,7 @@ void Frame() {
   KeyboardPlay(play);
 
   MineCountKey();
+  PaletteKeyFrame();
   WinTest();
   HoldClockIfLost();
   WriteClock();

@@ -34,6 +34,9 @@ constexpr OptionText kTexts[OptionCount] = {
     {"speak", "Speak"},
 };
 
+// The palette's word in the file.
+constexpr std::string_view kPaletteWord = "palette";
+
 OptionsState& S() { return options_state; }
 
 // The file as the options are now; what went wrong says the window.
@@ -53,7 +56,8 @@ void Save() {
     return;
   }
   const std::string file = (s.Directory / OptionsFileName).string();
-  if (const std::error_code e = platform::WriteFileAtomically(file, FormatOptions(s.On))) {
+  if (const std::error_code e =
+          platform::WriteFileAtomically(file, FormatOptions(s.On, s.Colours))) {
     s.Problem = "Options are not being kept: cannot write " + file + ": " + e.message() + ".";
     return;
   }
@@ -97,7 +101,7 @@ void Toggle(Option option) {
 
 }  // namespace
 
-std::optional<OptionSet> ParseOptions(std::string_view bytes) {
+std::optional<OptionSet> ParseOptions(std::string_view bytes, Palette* colours) {
   if (bytes.size() > MaxOptionsFileSize || !bytes.starts_with(kHeader) || !bytes.ends_with(kEnd) ||
       bytes.size() < kHeader.size() + kEnd.size()) {
     return std::nullopt;
@@ -105,6 +109,7 @@ std::optional<OptionSet> ParseOptions(std::string_view bytes) {
   std::string_view body = bytes.substr(kHeader.size(), bytes.size() - kHeader.size() - kEnd.size());
   OptionSet on{};
   std::array<bool, OptionCount> seen{};
+  std::optional<Palette> palette;
   while (!body.empty()) {
     const std::size_t eol = body.find('\n');
     if (eol == std::string_view::npos) return std::nullopt;
@@ -113,6 +118,12 @@ std::optional<OptionSet> ParseOptions(std::string_view bytes) {
     const std::size_t space = line.find(' ');
     if (space == std::string_view::npos) return std::nullopt;
     const std::string_view word = line.substr(0, space), value = line.substr(space + 1);
+    if (word == kPaletteWord) {
+      if (palette) return std::nullopt;
+      palette = PaletteOfWord(value);
+      if (!palette) return std::nullopt;
+      continue;
+    }
     if (value != "on" && value != "off") return std::nullopt;
     bool known = false;
     for (int i = 0; i < OptionCount; ++i) {
@@ -123,10 +134,11 @@ std::optional<OptionSet> ParseOptions(std::string_view bytes) {
     }
     if (!known) return std::nullopt;
   }
+  if (colours != nullptr) *colours = palette.value_or(Palette::Own);
   return on;
 }
 
-std::string FormatOptions(const OptionSet& options) {
+std::string FormatOptions(const OptionSet& options, Palette colours) {
   std::string out(kHeader);
   for (int i = 0; i < OptionCount; ++i) {
     // Speech off goes unwritten, as a missing line means: a file of a game
@@ -134,6 +146,13 @@ std::string FormatOptions(const OptionSet& options) {
     if (i == Speak && !options[i]) continue;
     out += kTexts[i].word;
     out += options[i] ? " on\n" : " off\n";
+  }
+  // Likewise the game's own colours.
+  if (colours != Palette::Own) {
+    out += kPaletteWord;
+    out += ' ';
+    out += PaletteWord(colours);
+    out += '\n';
   }
   out += kEnd;
   return out;
@@ -150,8 +169,10 @@ void ReadOptions() {
   const fs::path file = s.Directory / OptionsFileName;
   SmallFile read = ReadSmallFile(file, MaxOptionsFileSize);
   if (read.state == SmallFile::Read) {
-    if (const auto on = ParseOptions(read.bytes)) {
+    Palette colours = Palette::Own;
+    if (const auto on = ParseOptions(read.bytes, &colours)) {
       s.On = *on;
+      s.Colours = colours;
       return;
     }
     read.why = "not a whole options file";
@@ -172,6 +193,7 @@ void StartOptions() {
   s.SpeakAsked = asked;
   ReadOptions();
   if (SpeakOn()) ApplySpeech();
+  ShowPalette(s.Colours);
 }
 
 bool OptionOn(Option option) { return option == Speak ? SpeakOn() : S().On[option]; }
@@ -179,6 +201,15 @@ bool OptionOn(Option option) { return option == Speak ? SpeakOn() : S().On[optio
 Rules ChosenRules() {
   if (OptionOn(NoGuess)) return Rules::NoGuess;
   return OptionOn(SafeFirstClick) ? Rules::SafeFirstClick : Rules::Old;
+}
+
+void PaletteKeyFrame() {
+  auto& s = S();
+  if (platform::Get().KeyHits(PaletteKey) == 0 || OptionsShown != 1) return;
+  s.Colours = NextPalette(s.Colours);
+  ShowPalette(s.Colours);
+  Save();
+  Tell(std::string(PaletteTold(s.Colours)));
 }
 
 void OptionsFrame() {
@@ -205,6 +236,10 @@ std::vector<std::string> OptionsLines() {
     line.resize(static_cast<std::size_t>(PanelColumns) - 6, ' ');
     lines.push_back(line + state);
   }
+  const std::string_view colours = PaletteName(s.Colours);
+  std::string line = "5  Colours";
+  line.resize(static_cast<std::size_t>(PanelColumns) - colours.size(), ' ');
+  lines.push_back(line.append(colours));
   lines.emplace_back("");
   if (!s.SpeechProblem.empty()) {
     for (auto& l : Wrap(s.SpeechProblem, PanelColumns)) lines.push_back(std::move(l));
@@ -213,6 +248,12 @@ std::vector<std::string> OptionsLines() {
   for (const char* text : {"Press 1 to 4 to turn an", "option on or off. Mines are",
                            "laid out by the new rules from", "the next round."}) {
     lines.emplace_back(text);
+  }
+  lines.emplace_back("");
+  for (auto& l : Wrap("Press 5 for the next colours: the game's own, for red-green or blue-yellow "
+                      "colour blindness, or of high contrast.",
+                      PanelColumns)) {
+    lines.push_back(std::move(l));
   }
   if (s.On[NoGuess] && RoundRules == Rules::SafeFirstClick && RevealedCount > 0) {
     lines.emplace_back("");

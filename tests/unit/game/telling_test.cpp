@@ -127,7 +127,8 @@ TEST_F(TellingTest, WindowsAndThePromptAreTold) {
       {game::RecordsKey, "RECORDS"},
       {game::OptionsKey,
        "OPTIONS. 1 Safe first click off. 2 No guessing needed off. 3 Question "
-       "marks off. 4 Speak off. Press 1 to 4 to turn an option on or off."},
+       "marks off. 4 Speak off. 5 Colours game's own. Press 1 to 4 to turn an option on or "
+       "off."},
   };
   for (const auto& w : windows) {
     Key(w.key);
