@@ -106,15 +106,18 @@ if(EMSCRIPTEN)
   # backend is a library of JavaScript, and its stored files go to IndexedDB
   # through IDBFS. The programs catch exceptions, which Emscripten leaves
   # out unless asked.
+  # The JavaScript library is named where the build finds it, and where
+  # the installed package keeps it.
   set(glyphconsole_web_js ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/web_backend.js)
+  set(GLYPHCONSOLE_WEB_DIR "${CMAKE_INSTALL_DATADIR}/glyphconsole/web")
   target_link_libraries(glyphconsole_platform PRIVATE PNG::PNG)
   target_compile_options(glyphconsole_platform PUBLIC -fexceptions)
   target_link_options(glyphconsole_platform PUBLIC
     -fexceptions -sASYNCIFY -sALLOW_MEMORY_GROWTH -lidbfs.js
-    "SHELL:--js-library ${glyphconsole_web_js}"
+    "--js-library=$<BUILD_INTERFACE:${glyphconsole_web_js}>$<INSTALL_INTERFACE:$<INSTALL_PREFIX>/${GLYPHCONSOLE_WEB_DIR}/web_backend.js>"
     "-sASYNCIFY_IMPORTS=['glyphconsole_web_wait','glyphconsole_web_keep','glyphconsole_web_store']")
   set_property(TARGET glyphconsole_platform APPEND PROPERTY INTERFACE_LINK_DEPENDS
-               ${glyphconsole_web_js})
+               $<BUILD_INTERFACE:${glyphconsole_web_js}>)
 else()
   target_link_libraries(glyphconsole_platform PRIVATE SDL2::SDL2 PNG::PNG X11::X11 X11::Xext)
 endif()

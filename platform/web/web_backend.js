@@ -227,8 +227,12 @@ mergeInto(LibraryManager.library, {
     var state = GlyphWeb.state;
     state.flips++;
     if (!changed) return;
-    if (state.frames === 0) state.firstFrameTime = performance.now();
     state.frames++;
+    if (state.frames === 1) {
+      state.firstFrameTime = performance.now();
+      // For what the page leaves until the program shows (its service worker).
+      window.dispatchEvent(new Event('glyphconsole-first-frame'));
+    }
   },
 
   // Lays the canvas over the page's device pixels as the backend's view

@@ -10,15 +10,21 @@ end-to-end test does. Any error in a page's console fails the test.
     tests/web/browser_tests.py --site build-web/site --headless build/tests/headless_frames
 """
 import argparse
+import gzip
 import os
+import re
+import shutil
+import subprocess
 import sys
 import tempfile
 import time
+import urllib.request
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from play import CELL_COLUMNS, Board, Failure, Palette, Shot, check, rgb_of_png, run  # noqa: E402
 from devtools import BrowserError, Chromium, Site  # noqa: E402
 
+REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 CANVAS = "#screen"
 RECORDS = "/home/web_user/.local/share/vornect/records.txt"
 
@@ -395,7 +401,8 @@ def scaled(args, site, palette):
 
 
 def library_pages(args, site, palette):
-    """hello and the samples program run without an error in the console."""
+    """hello and the samples program run without an error in the console,
+    and with the library's icon."""
     for name in ("hello", "samples"):
         with Chromium() as browser:
             page = Page(browser, palette)
@@ -413,6 +420,103 @@ def library_pages(args, site, palette):
                 time.sleep(0.05)
             browser.check_console()
             check(True, f"{name}: no error in the page's console")
+            check("/favicon.ico" not in site.requested, f"{name}: no request for a favicon.ico")
+
+
+def served_as_a_host_does(site):
+    """Each kind of file the page is made of, asked for as a browser does:
+    its MIME type, and gzipped where that pays."""
+    want = {"vornect.wasm": ("application/wasm", "gzip"), "vornect.js": ("text/javascript", "gzip"),
+            "vornect.data": ("application/octet-stream", "gzip"),
+            "vornect.webmanifest": ("application/manifest+json", None),
+            "vornect-192.png": ("image/png", None)}
+    for name, (kind, encoding) in want.items():
+        request = urllib.request.Request(site.url(name), headers={"Accept-Encoding": "gzip, deflate"})
+        with urllib.request.urlopen(request) as reply:
+            body = reply.read()
+            got = (reply.headers["Content-Type"], reply.headers["Content-Encoding"])
+        if encoding:
+            body = gzip.decompress(body)
+        with open(os.path.join(site.directory, name), "rb") as f:
+            same = f.read() == body
+        check(got == (kind, encoding) and same, f"{name} is served as {kind}"
+                                                f"{', gzipped' if encoding else ''} ({got})")
+
+
+def rebuild(site_dir, marker):
+    """What a new build of the game's page does to the site: the page
+    changed (a marker in its head), and its service worker written again
+    for the new content, as the build writes it."""
+    with open(os.path.join(site_dir, "vornect.html"), encoding="utf-8") as f:
+        html = f.read()
+    html = html.replace("<head>", f'<head>\n<meta name="glyphconsole-build" content="{marker}">', 1)
+    for name in ("vornect.html", "index.html"):
+        with open(os.path.join(site_dir, name), "w", encoding="utf-8") as f:
+            f.write(html)
+    with open(os.path.join(site_dir, "vornect.sw.js"), encoding="utf-8") as f:
+        files = re.search(r"var FILES = \[(.*)\];", f.read()).group(1).replace("'", "").replace(" ", "")
+    subprocess.run(["cmake", f"-DDIR={site_dir}", "-DNAME=vornect", f"-DFILES={files}",
+                    f"-DTEMPLATE={REPO}/platform/web/offline.js",
+                    "-P", f"{REPO}/cmake/glyphconsole_offline.cmake"], check=True)
+
+
+def kept_caches(browser):
+    return browser.evaluate("caches.keys().then(k => k.filter(n => n.startsWith('glyphconsole-vornect-')))")
+
+
+def offline(args, site, palette):
+    """The game's page installable and kept for use without a network,
+    served as ./run web serves it: no installability error; after one visit,
+    a reload with the network gone shows the game and plays a round; a new
+    build of the site replaces the kept page at the next visit."""
+    with tempfile.TemporaryDirectory() as copy:
+        shutil.copytree(site.directory, copy, dirs_exist_ok=True)
+        with Site(copy) as served, Chromium() as browser:
+            served_as_a_host_does(served)
+            page = Page(browser, palette)
+            page.start(served.url("index.html"))
+            browser.until("navigator.serviceWorker.controller !== null", what="the service worker in charge")
+            check(browser.call("Page.getInstallabilityErrors")["installabilityErrors"] == [],
+                  "the browser finds the page installable (no installability error)")
+            check(browser.evaluate("document.querySelector('link[rel=manifest]').href.endsWith"
+                                   "('vornect.webmanifest')"), "the page links its manifest")
+            first_cache = kept_caches(browser)
+            check(len(first_cache) == 1, f"one cache of the page's files ({first_cache})")
+            check("/favicon.ico" not in served.requested, "no request for a favicon.ico")
+
+            # The network gone: the site unreachable and the page told so.
+            served.set_down(True)
+            browser.call("Network.enable")
+            browser.call("Network.emulateNetworkConditions", offline=True, latency=0,
+                         downloadThroughput=-1, uploadThroughput=-1)
+            browser.reload(ignore_cache=False)
+            page.wait_frames(1)
+            check(browser.evaluate("navigator.onLine") is False, "offline, the page loads again")
+            shot = page.new_round(1)
+            check(page.all_covered(shot), "offline, M, 1, Enter: a new round")
+            page.win_one_mine()
+            check(page.banner_blinks(), "offline, a round is played and won")
+            served.set_down(False)
+            browser.call("Network.emulateNetworkConditions", offline=False, latency=0,
+                         downloadThroughput=-1, uploadThroughput=-1)
+
+            # A new build: the next visit shows it, from a cache of its own.
+            rebuild(copy, "second")
+            browser.open(served.url("index.html"))
+            deadline = time.monotonic() + 60
+            build = None
+            while build != "second" and time.monotonic() < deadline:
+                try:
+                    build = browser.evaluate("document.querySelector('meta[name=glyphconsole-build]')"
+                                             "?.content ?? null")
+                except BrowserError:
+                    pass  # the page reloading meanwhile
+                time.sleep(0.1)
+            check(build == "second", "a new build's page replaces the kept one at the next visit")
+            page.wait_frames(1)
+            caches = kept_caches(browser)
+            check(len(caches) == 1 and caches != first_cache, f"its cache replaces the old one ({caches})")
+            browser.check_console()
 
 
 def main():
@@ -423,7 +527,7 @@ def main():
     args = parser.parse_args()
     args.headless = os.path.abspath(args.headless)
     palette = Palette(os.path.join(os.path.dirname(args.headless), "data"))
-    parts = (first_screen, play, keyboard_and_chords, records, scaled, library_pages)
+    parts = (first_screen, play, keyboard_and_chords, records, scaled, library_pages, offline)
     try:
         with Site(args.site) as site:
             for part in parts:
