@@ -106,6 +106,26 @@ if(EMSCRIPTEN)
   # backend is a library of JavaScript, and its stored files go to IndexedDB
   # through IDBFS. The programs catch exceptions, which Emscripten leaves
   # out unless asked.
+  # ASYNCIFY instruments every function that might be on the stack during
+  # a wait, and without knowing where an indirect call goes that is any
+  # function that makes one: a quarter of the page's code. These never
+  # wait, whatever they call back: libpng and zlib, the allocator, the
+  # exception runtime, and libc++'s strings, streams, locales, file system,
+  # containers' internals and sorting (a program's own code, its loops and
+  # callbacks, std::function among them, stay as they are).
+  set(glyphconsole_never_wait
+      png_* inflate* deflate* zcalloc zcfree crc32* adler32* _tr_* operator*new* operator*delete*
+      std::terminate* __cxxabiv1::* __cxx_global_array_dtor*
+      std::__2::locale* std::__2::ctype* std::__2::codecvt* std::__2::numpunct*
+      std::__2::num_get* std::__2::num_put* std::__2::__num_get* std::__2::__num_put*
+      std::__2::time_get* std::__2::time_put* std::__2::__time_get* std::__2::__time_put*
+      std::__2::money* std::__2::__money* std::__2::ios_base* std::__2::basic_ios*
+      std::__2::basic_streambuf* std::__2::basic_filebuf* std::__2::__stdinbuf* std::__2::__stdoutbuf*
+      std::__2::basic_ostream* std::__2::basic_istream* std::__2::istreambuf_iterator*
+      std::__2::ostreambuf_iterator* std::__2::basic_ostringstream* std::__2::basic_ifstream*
+      std::__2::basic_string* std::__2::__fs::* std::__2::__throw* std::__2::__tree*)
+  list(TRANSFORM glyphconsole_never_wait REPLACE "(.+)" "'\\1'")
+  list(JOIN glyphconsole_never_wait "," glyphconsole_never_wait)
   # The JavaScript library is named where the build finds it, and where
   # the installed package keeps it.
   set(glyphconsole_web_js ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/web_backend.js)
@@ -115,7 +135,8 @@ if(EMSCRIPTEN)
   target_link_options(glyphconsole_platform PUBLIC
     -fexceptions -sASYNCIFY -sALLOW_MEMORY_GROWTH -lidbfs.js
     "--js-library=$<BUILD_INTERFACE:${glyphconsole_web_js}>$<INSTALL_INTERFACE:$<INSTALL_PREFIX>/${GLYPHCONSOLE_WEB_DIR}/web_backend.js>"
-    "-sASYNCIFY_IMPORTS=['glyphconsole_web_wait','glyphconsole_web_keep','glyphconsole_web_store']")
+    "-sASYNCIFY_IMPORTS=['glyphconsole_web_wait','glyphconsole_web_keep','glyphconsole_web_store']"
+    "-sASYNCIFY_REMOVE=[${glyphconsole_never_wait}]" -sENVIRONMENT=web)
   set_property(TARGET glyphconsole_platform APPEND PROPERTY INTERFACE_LINK_DEPENDS
                $<BUILD_INTERFACE:${glyphconsole_web_js}>)
 else()

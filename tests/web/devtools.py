@@ -41,11 +41,20 @@ class BrowserError(Exception):
 
 
 class _TestHandler(serve_web.Handler):
-    """Serves files as ./run web does, fresh on every request, and notes
-    the paths asked for."""
+    """Serves files as ./run web does, and notes what was asked for and
+    sent."""
 
-    cache_control = "no-store"
     quiet = True
+
+    def end_headers(self):
+        self.cache_control = self.server.cache_control
+        super().end_headers()
+
+    def send_header(self, keyword, value):
+        if keyword == "Content-Length":
+            with self.lock:
+                self.server.sent += int(value)
+        super().send_header(keyword, value)
 
     def do_GET(self):
         self.server.requested.append(self.path.split("?")[0])
@@ -58,13 +67,17 @@ class _TestHandler(serve_web.Handler):
 
 class Site:
     """A directory served over HTTP on 127.0.0.1, on a port the system picks,
-    as ./run web serves it; `requested` lists the paths asked for."""
+    as ./run web serves it, but fresh on every request unless
+    cache_control="no-cache" (a host's: cached and checked); `requested`
+    lists the paths asked for, sent() counts the bytes of the bodies sent."""
 
-    def __init__(self, directory):
+    def __init__(self, directory, cache_control="no-store"):
         self.directory = os.path.abspath(directory)
         self.server = serve_web.server(self.directory, handler=_TestHandler)
         self.server.requested = []
         self.server.down = False
+        self.server.sent = 0
+        self.server.cache_control = cache_control
         self.requested = self.server.requested
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
 
@@ -75,6 +88,9 @@ class Site:
     def __exit__(self, *exc):
         self.server.shutdown()
         self.server.server_close()
+
+    def sent(self):
+        return self.server.sent
 
     def set_down(self, down):
         """Makes the site unreachable (True) or serves it again."""
