@@ -22,8 +22,8 @@ namespace glyphconsole::platform {
 /// browser's Fullscreen API; while the page's tab is hidden nothing is
 /// presented. A focus loss, a pointer the browser cancels and a pointer
 /// capture lost each release every mouse button held, where the pointer
-/// is, since the page gets no release for them. The clock is the page's, in milliseconds since the epoch,
-/// wrapped in 32 bits. MessageBox shows the browser's alert.
+/// is, since the page gets no release for them. The clock is the page's, in milliseconds since the
+/// epoch, wrapped in 32 bits. MessageBox shows the browser's alert.
 /// @return the new backend
 std::unique_ptr<Backend> MakeWebBackend();
 
