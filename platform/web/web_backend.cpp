@@ -45,6 +45,7 @@ enum Input : std::uint8_t {
   kResize = 9,    // width, height
   kHide = 10,     // hidden
   kPointer = 11,  // entered
+  kLetGo = 12,    // -
 };
 
 class WebBackend : public PumpedBackend {
@@ -150,7 +151,12 @@ class WebBackend : public PumpedBackend {
           input_.Move(e[3], e[4]);
           input_.Wheel(e[1], e[2]);
           break;
-        case kFocus: input_.Focus(e[1] != 0); break;
+        case kFocus:
+          input_.Focus(e[1] != 0);
+          // The releases of buttons held now go to whatever has the focus.
+          if (e[1] == 0) input_.ReleaseButtons();
+          break;
+        case kLetGo: input_.ReleaseButtons(); break;
         case kResize:
           Fit(e[1], e[2]);
           input_.WindowChanged(WindowChange::Resized, e[1], e[2]);

@@ -139,6 +139,11 @@ mergeInto(LibraryManager.library, {
         var p = GlyphWeb.point(e);
         push(6, 0, p[0], p[1]);
       }, true);
+      // A pointer the browser took over, or whose capture went, sends no
+      // release: every button held counts as let go.
+      var letGo = function() { push(12); };
+      window.addEventListener('pointercancel', letGo, true);
+      window.addEventListener('lostpointercapture', letGo, true);
       window.addEventListener('contextmenu', function(e) { e.preventDefault(); }, true);
       window.addEventListener('wheel', function(e) {
         e.preventDefault();

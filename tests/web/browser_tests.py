@@ -282,6 +282,35 @@ def keyboard_and_chords(args, site, palette):
         browser.check_console()
 
 
+def lost_release(args, site, palette):
+    """A left button held when the page loses the focus, or when the browser
+    cancels the pointer or takes its capture away, sends no release: the
+    game lets go of it, so that a right click then flags rather than
+    chords."""
+    flag = palette[10]
+    with Chromium() as browser:
+        page = Page(browser, palette)
+        page.start(site.url("index.html"))
+        page.shot_until(page.all_covered)
+        cell = page.cell
+        ways = (("the focus lost", "new FocusEvent('blur')"),
+                ("the pointer cancelled", "new PointerEvent('pointercancel')"),
+                ("the pointer's capture lost", "new PointerEvent('lostpointercapture')"))
+        for n, (what, event) in enumerate(ways):
+            # Held over the tips, off the board, where its release does nothing.
+            browser.move(*page.point(1, 1))
+            browser.press("left")
+            browser.evaluate(f"window.dispatchEvent({event}), 0")
+            if "Focus" in event:
+                browser.evaluate("window.dispatchEvent(new FocusEvent('focus')), 0")
+            page.click(4 + 3 * n, 6, "right")
+            shot = page.shot_until(lambda sh: flag in sh.cell_pixels(6 + 3 * n, 9, cell))
+            browser.release("left")
+            check(flag in shot.cell_pixels(6 + 3 * n, 9, cell),
+                  f"{what} with the left button held: a right click then flags")
+        browser.check_console()
+
+
 def records(args, site, palette):
     """A one-mine win kept in the browser's storage: S shows it as the headless
     rendering of the same records file does, and a reload keeps it."""
@@ -527,7 +556,7 @@ def main():
     args = parser.parse_args()
     args.headless = os.path.abspath(args.headless)
     palette = Palette(os.path.join(os.path.dirname(args.headless), "data"))
-    parts = (first_screen, play, keyboard_and_chords, records, scaled, library_pages, offline)
+    parts = (first_screen, play, keyboard_and_chords, lost_release, records, scaled, library_pages, offline)
     try:
         with Site(args.site) as site:
             for part in parts:
