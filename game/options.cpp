@@ -151,7 +151,8 @@ void OptionsFrame() {
   // A finger's tap on an option's line turns it on or off as its key does.
   const bool tapped = display::MouseTouched == 1 && display::MouseLeftReleased == 1;
   const int row = display::MouseCellY - BoardTop - kFirstOptionLine;
-  const bool on_line = display::MouseCellX >= BoardLeft && display::MouseCellX < BoardLeft + PanelColumns;
+  const bool on_line =
+      display::MouseCellX >= BoardLeft && display::MouseCellX < BoardLeft + PanelColumns;
   for (int i = 0; i < WindowOptions; ++i) {
     const bool hit = input.KeyHits('1' + i) > 0 || (tapped && on_line && row == i);
     if (hit && OptionsShown == 1) Toggle(static_cast<Option>(i));
