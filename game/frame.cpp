@@ -15,6 +15,7 @@
 #include "records_window.h"
 #include "rules.h"
 #include "screen.h"
+#include "touch.h"
 
 namespace game {
 namespace {
@@ -59,6 +60,7 @@ void CreateGame() {
   NewRound(MineCount);
   TipList = MakeTips();
   StartRecords();
+  StartTouch();
 }
 
 void Frame() {
@@ -125,6 +127,7 @@ void Frame() {
   if (HelpShown == 1) DrawWhole(*HelpGrid, 10, 15);
   RecordsFrame();
   OptionsFrame();
+  TouchFrame();
 }
 
 int StillFrames() {

@@ -4,9 +4,11 @@
 #include <system_error>
 #include <utility>
 
+#include <glyphconsole/display/mouse.h>
 #include <glyphconsole/platform/files.h>
 #include <glyphconsole/platform/platform.h>
 
+#include "frame.h"
 #include "library.h"
 #include "panel.h"
 #include "rules.h"
@@ -19,6 +21,8 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kHeader = "vornect options 1\n";
 constexpr std::string_view kEnd = "end\n";
+// The window's line of the first option: below its title and a blank line.
+constexpr int kFirstOptionLine = 2;
 
 // Each option's word in the file and its name in the window, by Option.
 struct OptionText {
@@ -29,6 +33,7 @@ constexpr OptionText kTexts[OptionCount] = {
     {"safe-first-click", "Safe first click"},
     {"no-guess", "No guessing needed"},
     {"question-marks", "Question marks"},
+    {"flag-mode", "Flag mode"},
 };
 
 OptionsState& S() { return options_state; }
@@ -102,6 +107,8 @@ std::optional<OptionSet> ParseOptions(std::string_view bytes) {
 std::string FormatOptions(const OptionSet& options) {
   std::string out(kHeader);
   for (int i = 0; i < OptionCount; ++i) {
+    // Flag mode only when on: a desktop's file stays as it always was.
+    if (i == FlagMode && !options[i]) continue;
     out += kTexts[i].word;
     out += options[i] ? " on\n" : " off\n";
   }
@@ -141,8 +148,19 @@ Rules ChosenRules() {
 void OptionsFrame() {
   auto& s = S();
   auto& input = platform::Get();
-  for (int i = 0; i < OptionCount; ++i) {
-    if (input.KeyHits('1' + i) > 0 && OptionsShown == 1) Toggle(static_cast<Option>(i));
+  // A finger's tap on an option's line turns it on or off as its key does.
+  const bool tapped = display::MouseTouched == 1 && display::MouseLeftReleased == 1;
+  const int row = display::MouseCellY - BoardTop - kFirstOptionLine;
+  const bool on_line =
+      display::MouseCellX >= BoardLeft && display::MouseCellX < BoardLeft + PanelColumns;
+  for (int i = 0; i < WindowOptions; ++i) {
+    const bool hit = input.KeyHits('1' + i) > 0 || (tapped && on_line && row == i);
+    if (hit && OptionsShown == 1) Toggle(static_cast<Option>(i));
+  }
+  if (input.KeyHits(FlagModeKey) > 0) Toggle(FlagMode);
+  if (display::MouseTouched == 1 && !s.Touched) {
+    s.Touched = true;
+    s.GridStale = true;
   }
   if (OptionsShown == 0) return;
   if (s.GridStale) {
@@ -155,7 +173,7 @@ void OptionsFrame() {
 std::vector<std::string> OptionsLines() {
   const auto& s = S();
   std::vector<std::string> lines = {"           ==OPTIONS==", ""};
-  for (int i = 0; i < OptionCount; ++i) {
+  for (int i = 0; i < WindowOptions; ++i) {
     std::string line = std::to_string(i + 1) + "  " + kTexts[i].name;
     const bool implied = i == SafeFirstClick && !s.On[i] && s.On[NoGuess];
     const char* state = s.On[i] ? "on" : implied ? "on (2)" : "off";
@@ -163,8 +181,9 @@ std::vector<std::string> OptionsLines() {
     lines.push_back(line + state);
   }
   lines.emplace_back("");
-  for (const char* text : {"Press 1, 2 or 3 to turn an", "option on or off. Mines are",
-                           "laid out by the new rules from", "the next round."}) {
+  lines.emplace_back(s.Touched ? "Tap an option to turn it on or" : "Press 1, 2 or 3 to turn an");
+  lines.emplace_back(s.Touched ? "off. Mines are" : "option on or off. Mines are");
+  for (const char* text : {"laid out by the new rules from", "the next round."}) {
     lines.emplace_back(text);
   }
   if (s.On[NoGuess] && RoundRules == Rules::SafeFirstClick && RevealedCount > 0) {
@@ -182,7 +201,7 @@ std::vector<std::string> OptionsLines() {
     }
   }
   lines.resize(PanelRows - 1, "");
-  lines.emplace_back("O closes this window.");
+  lines.emplace_back(s.Touched ? "Options closes this window." : "O closes this window.");
   return lines;
 }
 

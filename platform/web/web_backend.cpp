@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "../internal/input_state.h"
@@ -27,6 +28,9 @@ void glyphconsole_web_message(const char* caption, const char* text);
 double glyphconsole_web_time_origin();
 int glyphconsole_web_keep(const char* path);
 int glyphconsole_web_store();
+void glyphconsole_web_controls(const char* spec);
+void glyphconsole_web_switch(int key, int on);
+void glyphconsole_web_touch(int long_press_ms, int cell);
 }
 
 namespace glyphconsole::platform {
@@ -37,8 +41,8 @@ enum Input : std::uint8_t {
   kKeyDown = 1,   // code
   kKeyUp = 2,     // code
   kText = 3,      // code point
-  kPress = 4,     // button, x, y
-  kRelease = 5,   // button, x, y
+  kPress = 4,     // button, x, y, by a finger
+  kRelease = 5,   // button, x, y, by a finger
   kMotion = 6,    // -, x, y
   kWheel = 7,     // dx, dy, x, y
   kFocus = 8,     // in
@@ -144,7 +148,7 @@ class WebBackend : public PumpedBackend {
         case kPress:
         case kRelease:
           input_.Move(e[2], e[3]);
-          input_.Button(e[1], e[0] == kPress);
+          input_.Button(e[1], e[0] == kPress, e[4] != 0);
           break;
         case kMotion: input_.Motion(e[2], e[3]); break;
         case kWheel:
@@ -189,6 +193,25 @@ std::unique_ptr<Backend> MakeWindowBackend() { return MakeWebBackend(); }
 std::error_code KeepInBrowserStorage(const std::string& path) {
   const int error = glyphconsole_web_keep(path.c_str());
   return error == 0 ? std::error_code{} : std::error_code(error, std::generic_category());
+}
+
+void SetTouchControls(const std::vector<TouchControl>& controls) {
+  // One line a control, its fields apart by tabs, which no field holds.
+  std::string spec;
+  for (const TouchControl& c : controls) {
+    spec += std::to_string(static_cast<int>(c.kind)) + '\t' + std::to_string(c.key) + '\t';
+    for (const std::string* words : {&c.label, &c.on_label}) {
+      for (const char ch : *words) spec += ch == '\t' || ch == '\n' ? ' ' : ch;
+      spec += words == &c.label ? '\t' : '\n';
+    }
+  }
+  glyphconsole_web_controls(spec.c_str());
+}
+
+void SetTouchSwitch(int key, bool on) { glyphconsole_web_switch(key, on ? 1 : 0); }
+
+void SetTouchPlay(int long_press_ms, int cell_pixels) {
+  glyphconsole_web_touch(long_press_ms, cell_pixels);
 }
 
 std::error_code StoreBrowserStorage() {

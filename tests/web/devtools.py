@@ -123,13 +123,15 @@ BUTTONS = {"left": 1, "right": 2, "middle": 4}  # the `buttons` bit of each
 class Chromium:
     """Debian's chromium, headless, in a fresh profile of its own (or in
     `profile`, a directory kept between runs, to find what a page stored),
-    showing a `width` x `height` page of `ratio` device pixels per CSS pixel."""
+    showing a `width` x `height` page of `ratio` device pixels per CSS pixel;
+    `phone` emulates a phone's screen: a mobile viewport and touch alone."""
 
-    def __init__(self, profile=None, width=800, height=600, ratio=1):
+    def __init__(self, profile=None, width=800, height=600, ratio=1, phone=False):
         self.own_profile = profile is None
         self.profile = tempfile.mkdtemp(prefix="chromium-") if profile is None else profile
         self.size = (width, height)
         self.ratio = ratio
+        self.phone = phone
         self.proc = None
         self.loop = None
         self.ids = itertools.count(1)
@@ -175,6 +177,8 @@ class Chromium:
         asyncio.run_coroutine_threadsafe(self._read(), self.loop)
         for domain in ("Page", "Runtime", "Log"):
             self.call(f"{domain}.enable")
+        if self.phone:
+            self.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
         self.resize(*self.size, self.ratio)
 
     def _wait(self, probe, timeout, what):
@@ -317,10 +321,16 @@ class Chromium:
 
     def resize(self, width, height, ratio=1):
         """Makes the page `width` x `height` CSS pixels of `ratio` device
-        pixels each (a high-DPI screen above 1)."""
+        pixels each (a high-DPI screen above 1); on a phone, the screen turns
+        to portrait or landscape as the size says."""
         self.size, self.ratio = (width, height), ratio
+        orientation = {}
+        if self.phone:
+            portrait = height >= width
+            orientation = {"screenOrientation": {"type": "portraitPrimary" if portrait else "landscapePrimary",
+                                                 "angle": 0 if portrait else 90}}
         self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
-                  deviceScaleFactor=ratio, mobile=False)
+                  deviceScaleFactor=ratio, mobile=self.phone, **orientation)
 
     # --- input ---------------------------------------------------------
 
@@ -361,6 +371,14 @@ class Chromium:
         self.press(button)
         time.sleep(hold)
         self.release(button)
+
+    def touch(self, kind, points):
+        """One touch event: kind "start", "move", "end" or "cancel", with
+        the (x, y) of each finger on the screen, in CSS pixels (a finger
+        lifted is one left out of an end)."""
+        self.call("Input.dispatchTouchEvent", type="touch" + kind.capitalize(),
+                  touchPoints=[{"x": x, "y": y, "id": n, "radiusX": 4, "radiusY": 4, "force": 1}
+                               for n, (x, y) in points])
 
     def wheel(self, x, y, dy):
         self.pointer = (x, y)
