@@ -36,7 +36,7 @@ import time
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, here)
 sys.path.insert(0, os.path.join(here, "..", "web"))
-from devtools import Chromium, Site  # noqa: E402 (found through the path above)
+from devtools import BrowserError, Chromium, Site  # noqa: E402 (found through the path above)
 from window_cost import one_run  # noqa: E402
 
 
@@ -98,8 +98,13 @@ def loading_run(site_dir):
         browser.open(site.url("index.html"))
         browser.until("window.glyphconsole && glyphconsole.frames >= 1", what="the first frame")
         cold = browser.evaluate("glyphconsole.firstFrameTime")
-        browser.until("navigator.serviceWorker.controller !== null", what="the service worker in charge")
-        browser.until("caches.keys().then(k => k.length > 0)", what="the page's files kept")
+        try:
+            browser.until("navigator.serviceWorker.controller !== null", 20, "the service worker in charge")
+            browser.until("caches.keys().then(k => k.length > 0)", what="the page's files kept")
+        except BrowserError:
+            # A page without one (an older build): its first visit alone.
+            time.sleep(2)
+            return {"cold": cold, "sent": site.sent(), "kept": float("nan")}
         time.sleep(1)  # the worker's last copies
         sent = site.sent()
         browser.open(site.url("index.html"))
