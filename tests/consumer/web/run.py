@@ -28,23 +28,15 @@ here = os.path.dirname(os.path.abspath(__file__))
 repo = os.path.abspath(os.path.join(here, "..", "..", ".."))
 sys.path.insert(0, os.path.join(repo, "tests"))
 sys.path.insert(0, os.path.join(repo, "tests", "web"))
+sys.path.insert(0, os.path.join(repo, "tests", "e2e"))
 from readme_example import browser_section  # noqa: E402 (found through the path above)
 from devtools import BrowserError, Chromium, Site  # noqa: E402
+from play import Failure, check  # noqa: E402
 
 # The program's strip: 16 x 3 cells of 8 x 8 glyph pixels at scale 2; the
 # "@" in yellow on its middle row.
 CELL = 16
 YELLOW = (255, 216, 40)
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, what):
-    if not condition:
-        raise Failure(what)
-    print("ok:", what, flush=True)
 
 
 def run(command, cwd, env, expect_failure=False):
