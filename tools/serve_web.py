@@ -58,9 +58,12 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if stat.st_size < SMALLEST_GZIPPED:
             return super().send_head()
         tag = f'"{stat.st_mtime_ns:x}-{stat.st_size:x}-gz"'
-        if self.headers.get("If-None-Match") == tag:
+        modified = self.date_time_string(int(stat.st_mtime))
+        if self.headers.get("If-None-Match") == tag or (
+                "If-None-Match" not in self.headers and self.headers.get("If-Modified-Since") == modified):
             self.send_response(304)
             self.send_header("ETag", tag)
+            self.send_header("Last-Modified", modified)
             self.end_headers()
             return None
         key = (path, stat.st_mtime_ns, stat.st_size)
@@ -77,6 +80,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.send_header("Content-Length", str(len(body)))
         self.send_header("Vary", "Accept-Encoding")
         self.send_header("ETag", tag)
+        self.send_header("Last-Modified", modified)
         self.end_headers()
         return _Bytes(body)
 
