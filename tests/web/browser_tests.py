@@ -429,6 +429,246 @@ def scaled(args, site, palette):
             browser.check_console()
 
 
+OPTIONS = "/home/web_user/.config/vornect/options"
+# The phones the page is played on by touch: CSS pixels and device pixel ratio.
+PHONES = ((390, 844, 3), (412, 915, 2.625))
+# How long a finger presses, in milliseconds: below 500 a tap, from 500 a
+# long press. The threshold is 400 ms; the cases keep 100 ms from it either
+# side, for the time the protocol takes to deliver them on a busy machine.
+PRESSES = [0, 100, 200, 300, 500, 600, 800, 1000]
+# A finger's drift while it presses, in CSS pixels: within the tap distance;
+# each press is tried with two of them in turn.
+JITTERS = [(0, 0), (8, 0), (-6, 5), (0, -8), (5, 6)]
+
+
+class Hand:
+    """A finger (or two) on a phone's page."""
+
+    def __init__(self, browser, page):
+        self.browser, self.page = browser, page
+
+    def press(self, x, y, ms, jitter=(0, 0)):
+        """One finger down at (x, y), drifting by `jitter` halfway, up after `ms`."""
+        start = time.monotonic()
+        self.browser.touch("start", [(0, (x, y))])
+        if jitter != (0, 0):
+            time.sleep(ms / 2000)
+            self.browser.touch("move", [(0, (x + jitter[0], y + jitter[1]))])
+        time.sleep(max(0.0, ms / 1000 - (time.monotonic() - start)))
+        self.browser.touch("end", [])
+
+    def cell(self, bx, by):
+        return self.page.point(bx + 2, by + 3)
+
+    def tap_cell(self, bx, by, ms=0):
+        self.press(*self.cell(bx, by), ms)
+
+    def control(self, words):
+        """Taps the bar's control that shows these words."""
+        box = self.browser.evaluate(
+            f"""(() => {{ const b = Array.from(document.querySelectorAll('#controls button'))
+                  .find(b => b.textContent === {words!r});
+                const r = b.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; }})()""")
+        self.press(box[0] + box[2] / 2, box[1] + box[3] / 2, 50)
+        time.sleep(0.1)
+
+    def mines(self, count):
+        """The mine count by the bar: its number entry typed as a phone's keyboard does."""
+        self.control("Mines")
+        self.browser.until("document.activeElement && document.activeElement.tagName === 'INPUT'",
+                           what="the number entry has the focus")
+        time.sleep(0.1)
+        self.browser.call("Input.insertText", text=str(count))
+        self.browser.key("Enter")
+        return self.page.shot_until(self.page.all_covered)
+
+    def flags(self, shot):
+        flag = self.page.palette[10]
+        return {c for c in self.page.cells(shot) if flag in shot.cell_pixels(c[0] + 2, c[1] + 3, self.page.cell)}
+
+
+def touch(args, site, palette):
+    """A phone's page played by touch alone, at two phones' sizes."""
+    for width, height, ratio in PHONES:
+        with Chromium(width=width, height=height, ratio=ratio, phone=True) as browser:
+            touch_phone(browser, site, palette, width, height, ratio)
+
+
+def touch_phone(browser, site, palette, width, height, ratio):
+    name = f"{width} x {height} at {ratio}"
+    page = Page(browser, palette)
+    hand = Hand(browser, page)
+    page.start(site.url("index.html"))
+    browser.until("glyphconsole.storageReady", what="the options loaded")
+    page.shot_until(page.all_covered)
+    cell = page.cell
+    time.sleep(0.3)
+    left, top, w, h = browser.rect(CANVAS)
+    bar = browser.rect("#controls")
+    check(browser.evaluate("[innerWidth, document.documentElement.clientWidth]") == [width, width]
+          and left >= 0 and top >= 0 and left + w <= width and top + h <= bar[1] and bar[3] > 0
+          and bar[1] + bar[3] <= height,
+          f"{name}: the page keeps the phone's width, the board fits above the bar of controls")
+
+    # The mine count by the bar's number entry; a long press flags before it is let go.
+    shot = hand.mines(1023)
+    check(page.all_covered(shot), f"{name}: Mines, 1023 typed on the number entry: a new round")
+    browser.evaluate("navigator.vibrate = () => { glyphconsole.pulses = (glyphconsole.pulses || 0) + 1; "
+                     "return true; }")
+    x, y = hand.cell(4, 4)
+    browser.touch("start", [(0, (x, y))])
+    time.sleep(0.7)
+    shot = page.shot()
+    browser.touch("end", [])
+    check(hand.flags(shot) == {(4, 4)}, f"{name}: a long press shows the flag before the finger is lifted")
+    check(browser.evaluate("glyphconsole.pulses") == 1, f"{name}: with one vibration")
+
+    # The presses' table: long ones flag and never uncover; short ones uncover
+    # (1023 mines: the round is lost, or won) and never flag.
+    flags = {(4, 4)}
+    cases = [(ms, JITTERS[(2 * k + j) % len(JITTERS)]) for k, ms in enumerate(PRESSES) for j in (0, 1)]
+    for n, (ms, jitter) in enumerate(c for c in cases if c[0] >= 500):
+        c = (n % 16 * 2, 8 + n // 16 * 2)
+        hand.press(*hand.cell(*c), ms, jitter)
+        flags.add(c)
+        shot = page.shot_until(lambda sh: hand.flags(sh) == flags)
+        check(hand.flags(shot) == flags and page.counts(shot)[0] == 0,
+              f"{name}: a press of {ms} ms drifting {jitter} flags {c}, uncovering nothing")
+    for ms, jitter in [c for c in cases if c[0] < 500]:
+        hand.control("New")
+        page.shot_until(page.all_covered)
+        hand.press(*hand.cell(20, 20), ms, jitter)
+        shot = page.shot_until(lambda sh: not page.all_covered(sh))
+        mines, opened, _ = page.counts(shot)
+        check((mines == 1023 or opened == 1) and not hand.flags(shot),
+              f"{name}: a press of {ms} ms drifting {jitter} uncovers, flagging nothing")
+
+    # A slide and a second finger make the press nothing.
+    hand.control("New")
+    before = page.shot_until(page.all_covered)
+    box = browser.rect(CANVAS)
+    x, y = hand.cell(10, 10)
+    browser.touch("start", [(0, (x, y))])
+    for step in range(1, 6):
+        time.sleep(0.05)
+        browser.touch("move", [(0, (x + 6 * step, y))])
+    time.sleep(0.5)
+    browser.touch("end", [])
+    browser.touch("start", [(0, (x, y))])
+    time.sleep(0.1)
+    browser.touch("start", [(0, (x, y)), (1, (x + 40, y + 40))])
+    time.sleep(0.5)
+    browser.touch("end", [(1, (x + 40, y + 40))])
+    browser.touch("end", [])
+    time.sleep(0.3)
+    check(page.shot().raw == before.raw and browser.rect(CANVAS) == box,
+          f"{name}: a finger that slides, or a second finger, uncovers and flags nothing")
+
+    # A tap on a digit whose mines are flagged chords.
+    hand.mines(64)
+    chorded = False
+    for attempt in range(10):
+        hand.tap_cell(16, 16)
+        shot = page.shot_until(lambda sh: not page.all_covered(sh))
+        board = Board(shot, cell, palette)
+        targets = list(board.chord_targets())
+        if not board.mines and targets:
+            (dx, dy), mines, safe = targets[0]
+            for mx, my in mines - board.flags:
+                hand.tap_cell(mx, my, 600)
+            hand.tap_cell(dx, dy)
+            shot = page.shot_until(lambda sh: all(sh.majority(x + 2, y + 3, cell) == palette[8] for x, y in safe))
+            after = Board(shot, cell, palette)
+            chorded = not after.mines and all(c in after.digits for c in safe)
+            break
+        hand.control("New")
+        page.shot_until(page.all_covered)
+    check(chorded, f"{name}: a tap on a digit whose mines are flagged opens its other neighbours")
+
+    # Help, records and options by the bar; an option turned on by a tap on its line.
+    def panel_cells(sh, cells):
+        return [sh.majority(x, y, cell) for x, y in cells].count(palette[12])
+    help_area = [(x, y) for y in range(15, 23) for x in range(10, 26)]
+    board_area = [(x, y) for y in range(3, 35) for x in range(2, 34)]
+    hand.control("Help")
+    check(panel_cells(page.shot_until(lambda sh: panel_cells(sh, help_area) > 64), help_area) > 64,
+          f"{name}: Help shows the help")
+    hand.control("Help")
+    check(panel_cells(page.shot_until(lambda sh: panel_cells(sh, help_area) == 0), help_area) == 0,
+          f"{name}: and hides it")
+    for words in ("Records", "Options"):
+        hand.control(words)
+        shot = page.shot_until(lambda sh: panel_cells(sh, board_area) > 512)
+        check(panel_cells(shot, board_area) > 512, f"{name}: {words} shows its window over the board")
+        if words == "Options":
+            def kept(text):
+                return (f"(() => {{ try {{ return FS.readFile({OPTIONS!r}, {{encoding: 'utf8'}})"
+                        f".includes({text!r}); }} catch (e) {{ return false; }} }})()")
+            hand.tap_cell(3, 4)
+            browser.until(kept("question-marks on"), what="a tap on its line: question marks on")
+            hand.tap_cell(3, 4)
+            browser.until(kept("question-marks off"), what="another: question marks off again")
+        hand.control(words)
+        page.shot_until(lambda sh: panel_cells(sh, board_area) == 0)
+
+    # Flag mode: taps flag, and it is kept across a reload.
+    switch = "Array.from(document.querySelectorAll('#controls [aria-pressed]')).map(b => [b.textContent, b.getAttribute('aria-pressed')])"
+    check(browser.evaluate(switch) == [["Taps open", "false"]], f"{name}: the flag mode switch shows off")
+    hand.control("New")
+    page.shot_until(page.all_covered)
+    hand.control("Taps open")
+    browser.until(f"JSON.stringify({switch}) === '[[\"Taps flag\",\"true\"]]'", what="the switch shows on")
+    hand.tap_cell(7, 7)
+    shot = page.shot_until(lambda sh: hand.flags(sh) == {(7, 7)})
+    check(hand.flags(shot) == {(7, 7)} and page.counts(shot)[1] == 0, f"{name}: in flag mode a tap flags")
+    browser.reload()
+    page.wait_frames(1)
+    browser.until("glyphconsole.storageReady", what="the options loaded after the reload")
+    browser.until(f"JSON.stringify({switch}) === '[[\"Taps flag\",\"true\"]]'",
+                  what="flag mode kept across the reload")
+    page.shot_until(page.all_covered)
+
+    # Pinch zoom, then taps (flag mode on: flags) land on the cell under the finger.
+    x0, y0, w0, h0 = browser.rect(CANVAS)
+    cx, cy = x0 + w0 / 2, y0 + h0 / 2
+    browser.touch("start", [(0, (cx - 20, cy)), (1, (cx + 20, cy))])
+    for step in range(1, 11):
+        time.sleep(0.03)
+        browser.touch("move", [(0, (cx - 20 - 8 * step, cy)), (1, (cx + 20 + 8 * step, cy))])
+    browser.touch("end", [(1, (cx + 100, cy))])
+    browser.touch("end", [])
+    time.sleep(0.2)
+    x1, y1, w1, h1 = browser.rect(CANVAS)
+    # Within the layout's 1/64 of a CSS pixel.
+    per_pixel = w1 * ratio / 576
+    check(w1 > 2 * w0 and abs(per_pixel - round(per_pixel)) < 1e-3,
+          f"{name}: a pinch zooms the board, sharp ({per_pixel:g} device pixels per console pixel)")
+    stage = browser.rect("#stage")
+    seen = [(bx, by) for by in range(0, 32, 3) for bx in range(0, 32, 3)
+            if 20 < hand.cell(bx, by)[0] < stage[2] - 20 and 20 < hand.cell(bx, by)[1] < stage[3] - 20]
+    targets = seen[::max(1, len(seen) // 5)][:5]
+    for c in targets:
+        hand.tap_cell(*c)
+    shot = page.shot_until(lambda sh: hand.flags(sh) == set(targets))
+    check(len(targets) >= 3 and hand.flags(shot) == set(targets),
+          f"{name}: zoomed, taps land on the cells under the finger ({sorted(targets)})")
+    hand.control("Taps flag")
+    browser.until(f"JSON.stringify({switch}) === '[[\"Taps open\",\"false\"]]'", what="flag mode off")
+
+    # The phone turned: the page fits again, unzoomed, the bar at the side.
+    browser.resize(height, width, ratio)
+    time.sleep(0.5)
+    left, top, w, h = browser.rect(CANVAS)
+    bar = browser.rect("#controls")
+    check(browser.evaluate("innerWidth") == height and left >= 0 and top >= 0 and left + w <= bar[0]
+          and top + h <= width and abs(w * ratio / 576 - round(w * ratio / 576)) < 1e-3,
+          f"{name}: turned, the board fits again beside the bar ({w:g} CSS pixels wide at {left:g}, {top:g})")
+    check(browser.evaluate("[scrollX, scrollY, visualViewport.scale, visualViewport.offsetLeft, "
+                           "visualViewport.offsetTop]") == [0, 0, 1, 0, 0],
+          f"{name}: the page never scrolled or zoomed")
+    browser.check_console()
+
+
 def library_pages(args, site, palette):
     """hello and the samples program run without an error in the console,
     and with the library's icon."""
@@ -556,7 +796,8 @@ def main():
     args = parser.parse_args()
     args.headless = os.path.abspath(args.headless)
     palette = Palette(os.path.join(os.path.dirname(args.headless), "data"))
-    parts = (first_screen, play, keyboard_and_chords, lost_release, records, scaled, library_pages, offline)
+    parts = (first_screen, play, keyboard_and_chords, lost_release, records, scaled, touch, library_pages,
+             offline)
     try:
         with Site(args.site) as site:
             for part in parts:
