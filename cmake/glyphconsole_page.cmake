@@ -21,8 +21,8 @@
 #            and its index.html show the page too. One such page per
 #            directory: a directory has one service worker.
 # With no build type chosen the program is optimised, as a page is meant
-# to be served. Emscripten's JavaScript optimiser finds Debian's acorn by
-# itself.
+# to be served. Emscripten's JavaScript optimiser is run with Debian's acorn
+# on node's path, so that no NODE_PATH needs setting.
 #
 # glyphconsole_WEB_DIR names the directory of the template, the default icon
 # and the service worker's template (the installed package's
