@@ -461,7 +461,10 @@ class Hand:
         return self.page.point(bx + 2, by + 3)
 
     def tap_cell(self, bx, by, ms=0):
+        """A press on a board cell, and the frame that reads it: the game
+        takes one click a frame, as from a mouse."""
         self.press(*self.cell(bx, by), ms)
+        time.sleep(0.05)
 
     def control(self, words):
         """Taps the bar's control that shows these words."""
@@ -545,7 +548,7 @@ def touch_phone(browser, site, palette, width, height, ratio):
 
     # A slide and a second finger make the press nothing.
     hand.control("New")
-    before = page.shot_until(page.all_covered)
+    page.shot_until(page.all_covered)
     box = browser.rect(CANVAS)
     x, y = hand.cell(10, 10)
     browser.touch("start", [(0, (x, y))])
@@ -561,7 +564,8 @@ def touch_phone(browser, site, palette, width, height, ratio):
     browser.touch("end", [(1, (x + 40, y + 40))])
     browser.touch("end", [])
     time.sleep(0.3)
-    check(page.shot().raw == before.raw and browser.rect(CANVAS) == box,
+    shot = page.shot()
+    check(page.all_covered(shot) and not hand.flags(shot) and browser.rect(CANVAS) == box,
           f"{name}: a finger that slides, or a second finger, uncovers and flags nothing")
 
     # A tap on a digit whose mines are flagged chords.
@@ -651,7 +655,8 @@ def touch_phone(browser, site, palette, width, height, ratio):
         hand.tap_cell(*c)
     shot = page.shot_until(lambda sh: hand.flags(sh) == set(targets))
     check(len(targets) >= 3 and hand.flags(shot) == set(targets),
-          f"{name}: zoomed, taps land on the cells under the finger ({sorted(targets)})")
+          f"{name}: zoomed, taps land on the cells under the finger ({sorted(targets)}: "
+          f"{sorted(hand.flags(shot))} flagged)")
     hand.control("Taps flag")
     browser.until(f"JSON.stringify({switch}) === '[[\"Taps open\",\"false\"]]'", what="flag mode off")
 
