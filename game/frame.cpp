@@ -17,6 +17,7 @@
 #include "rules.h"
 #include "screen.h"
 #include "telling.h"
+#include "touch.h"
 
 namespace game {
 namespace {
@@ -63,6 +64,7 @@ void CreateGame() {
   TipList = MakeTips();
   StartRecords();
   StartTelling();
+  StartTouch();
 }
 
 void Frame() {
@@ -131,6 +133,7 @@ void Frame() {
   RecordsFrame();
   OptionsFrame();
   TellFrame();
+  TouchFrame();
 }
 
 int StillFrames() {

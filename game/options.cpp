@@ -4,10 +4,12 @@
 #include <system_error>
 #include <utility>
 
+#include <glyphconsole/display/mouse.h>
 #include <glyphconsole/platform/files.h>
 #include <glyphconsole/platform/platform.h>
 #include <glyphconsole/platform/speech.h>
 
+#include "frame.h"
 #include "library.h"
 #include "panel.h"
 #include "rules.h"
@@ -21,6 +23,8 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kHeader = "vornect options 1\n";
 constexpr std::string_view kEnd = "end\n";
+// The window's line of the first option: below its title and a blank line.
+constexpr int kFirstOptionLine = 2;
 
 // Each option's word in the file and its name in the window, by Option.
 struct OptionText {
@@ -32,6 +36,7 @@ constexpr OptionText kTexts[OptionCount] = {
     {"no-guess", "No guessing needed"},
     {"question-marks", "Question marks"},
     {"speak", "Speak"},
+    {"flag-mode", "Flag mode"},
 };
 
 // The palette's word in the file.
@@ -141,9 +146,9 @@ std::optional<OptionSet> ParseOptions(std::string_view bytes, Palette* colours) 
 std::string FormatOptions(const OptionSet& options, Palette colours) {
   std::string out(kHeader);
   for (int i = 0; i < OptionCount; ++i) {
-    // Speech off goes unwritten, as a missing line means: a file of a game
-    // that knows no speech option stays readable by it.
-    if (i == Speak && !options[i]) continue;
+    // Speech and flag mode off go unwritten, as a missing line means: a file
+    // of a game that knows neither option stays readable by it.
+    if ((i == Speak || i == FlagMode) && !options[i]) continue;
     out += kTexts[i].word;
     out += options[i] ? " on\n" : " off\n";
   }
@@ -203,9 +208,21 @@ Rules ChosenRules() {
   return OptionOn(SafeFirstClick) ? Rules::SafeFirstClick : Rules::Old;
 }
 
+namespace {
+// The option's line a finger's tap this frame landed on, or -1.
+int TappedLine() {
+  const bool tapped = display::MouseTouched == 1 && display::MouseLeftReleased == 1;
+  const bool on_line =
+      display::MouseCellX >= BoardLeft && display::MouseCellX < BoardLeft + PanelColumns;
+  return tapped && on_line ? display::MouseCellY - BoardTop - kFirstOptionLine : -1;
+}
+}  // namespace
+
 void PaletteKeyFrame() {
   auto& s = S();
-  if (platform::Get().KeyHits(PaletteKey) == 0 || OptionsShown != 1) return;
+  // The colours' line comes after the options' own.
+  const bool hit = platform::Get().KeyHits(PaletteKey) > 0 || TappedLine() == WindowOptions;
+  if (!hit || OptionsShown != 1) return;
   s.Colours = NextPalette(s.Colours);
   ShowPalette(s.Colours);
   Save();
@@ -215,8 +232,16 @@ void PaletteKeyFrame() {
 void OptionsFrame() {
   auto& s = S();
   auto& input = platform::Get();
-  for (int i = 0; i < OptionCount; ++i) {
-    if (input.KeyHits('1' + i) > 0 && OptionsShown == 1) Toggle(static_cast<Option>(i));
+  // A finger's tap on an option's line turns it on or off as its key does.
+  const int row = TappedLine();
+  for (int i = 0; i < WindowOptions; ++i) {
+    const bool hit = input.KeyHits('1' + i) > 0 || row == i;
+    if (hit && OptionsShown == 1) Toggle(static_cast<Option>(i));
+  }
+  if (input.KeyHits(FlagModeKey) > 0) Toggle(FlagMode);
+  if (display::MouseTouched == 1 && !s.Touched) {
+    s.Touched = true;
+    s.GridStale = true;
   }
   if (OptionsShown == 0) return;
   if (s.GridStale) {
@@ -229,7 +254,7 @@ void OptionsFrame() {
 std::vector<std::string> OptionsLines() {
   const auto& s = S();
   std::vector<std::string> lines = {"           ==OPTIONS==", ""};
-  for (int i = 0; i < OptionCount; ++i) {
+  for (int i = 0; i < WindowOptions; ++i) {
     std::string line = std::to_string(i + 1) + "  " + kTexts[i].name;
     const bool implied = i == SafeFirstClick && !s.On[i] && s.On[NoGuess];
     const char* state = OptionOn(static_cast<Option>(i)) ? "on" : implied ? "on (2)" : "off";
@@ -245,8 +270,9 @@ std::vector<std::string> OptionsLines() {
     for (auto& l : Wrap(s.SpeechProblem, PanelColumns)) lines.push_back(std::move(l));
     lines.emplace_back("");
   }
-  for (const char* text : {"Press 1 to 4 to turn an", "option on or off. Mines are",
-                           "laid out by the new rules from", "the next round."}) {
+  lines.emplace_back(s.Touched ? "Tap an option to turn it on or" : "Press 1 to 4 to turn an");
+  lines.emplace_back(s.Touched ? "off. Mines are" : "option on or off. Mines are");
+  for (const char* text : {"laid out by the new rules from", "the next round."}) {
     lines.emplace_back(text);
   }
   lines.emplace_back("");
@@ -270,7 +296,7 @@ std::vector<std::string> OptionsLines() {
     }
   }
   lines.resize(PanelRows - 1, "");
-  lines.emplace_back("O closes this window.");
+  lines.emplace_back(s.Touched ? "Options closes this window." : "O closes this window.");
   return lines;
 }
 

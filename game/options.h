@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <glyphconsole/console/tilemap.h>
+#include <glyphconsole/platform/platform.h>
 
 #include "library.h"
 #include "palettes.h"
@@ -28,13 +29,18 @@ namespace game {
 inline constexpr int OptionsKey = 'O';
 // The options window's key for the next palette.
 inline constexpr int PaletteKey = '5';
+// The page's flag-mode switch presses this code, which no keyboard key has.
+inline constexpr int FlagModeKey = platform::key::OnScreen1;
 inline constexpr const char* OptionsFileName = "options";
 // The largest options file that is read: many times what the game writes.
 inline constexpr std::size_t MaxOptionsFileSize = 4096;
 
 // The options, in the order the window lists them; the window's key for
-// option n is the digit n + 1.
-enum Option : std::uint8_t { SafeFirstClick, NoGuess, QuestionMarks, Speak, OptionCount };
+// option n is the digit n + 1. The window lists the first WindowOptions;
+// flag mode (a finger's taps flag and its long presses uncover) is the
+// touch screen's, switched on the page's bar.
+enum Option : std::uint8_t { SafeFirstClick, NoGuess, QuestionMarks, Speak, FlagMode, OptionCount };
+inline constexpr int WindowOptions = 4;
 
 // Which options are on, indexed by Option.
 using OptionSet = std::array<bool, OptionCount>;
@@ -62,6 +68,7 @@ struct OptionsState {
   std::string Problem;              // what went wrong reading or writing the file, or ""
   std::shared_ptr<console::tilemap> OptionsGrid;
   bool GridStale = true;  // whether OptionsGrid must be written again before it shows
+  bool Touched = false;   // a finger played: the window tells taps, not keys
   std::int32_t OptionsShown = 0;
   bool SpeakAsked = false;    // --speak was given: speak this run, the file as it is
   std::string SpeechProblem;  // why speech is off though asked for, or ""
@@ -78,8 +85,9 @@ void StartOptions();
 bool OptionOn(Option option);
 // The rules a round laid out now is played under.
 Rules ChosenRules();
-// The keys 1 to 4 while the options window shows (asked every frame, so
-// that no hit waits for the window), then the window drawn over the board
+// The keys 1 to 4 (or a finger's tap on an option's line) while the
+// options window shows (asked every frame, so that no hit waits for the
+// window) and the flag-mode switch, then the window drawn over the board
 // when it shows; every frame, after the other grids. Turning on or off an
 // option that changes how mines are laid makes a new round when nothing is
 // uncovered yet, so that it applies at once.

@@ -217,6 +217,11 @@ void HeadlessBackend::Tap(int button) {
   SetButton(button, false);
 }
 
+void HeadlessBackend::TapFinger(int button) {
+  internals_->input.Button(button, true, true);
+  internals_->input.Button(button, false, true);
+}
+
 void HeadlessBackend::TurnWheel(int dx, int dy) { internals_->input.Wheel(dx, dy); }
 
 void HeadlessBackend::SetFocus(bool in) { internals_->input.Focus(in); }

@@ -168,6 +168,10 @@ class HeadlessBackend : public Backend {
   /// Press and release between two frames, as a touchpad tap sends them.
   /// @param button the button: 1, 2 or 3
   void Tap(int button);
+  /// A finger's click between two frames, as the page's backend sends one
+  /// (Release::touch): a tap is button 1, a long press button 2.
+  /// @param button the button: 1 or 2
+  void TapFinger(int button);
   /// Turns the wheel at the pointer: dy steps away from the user (negative:
   /// toward), dx to the right.
   /// @param dx steps to the right

@@ -34,6 +34,9 @@ void glyphconsole_web_access_grid(int columns, int rows, const char* label);
 void glyphconsole_web_access_cell(int column, int row, const char* label);
 void glyphconsole_web_access_focus(int column, int row);
 void glyphconsole_web_access_announce(const char* text, int assertive);
+void glyphconsole_web_controls(const char* spec);
+void glyphconsole_web_switch(int key, int on);
+void glyphconsole_web_touch(int long_press_ms, int cell);
 }
 
 namespace glyphconsole::platform {
@@ -44,14 +47,15 @@ enum Input : std::uint8_t {
   kKeyDown = 1,   // code
   kKeyUp = 2,     // code
   kText = 3,      // code point
-  kPress = 4,     // button, x, y
-  kRelease = 5,   // button, x, y
+  kPress = 4,     // button, x, y, by a finger
+  kRelease = 5,   // button, x, y, by a finger
   kMotion = 6,    // -, x, y
   kWheel = 7,     // dx, dy, x, y
   kFocus = 8,     // in
   kResize = 9,    // width, height
   kHide = 10,     // hidden
   kPointer = 11,  // entered
+  kLetGo = 12,    // -
 };
 
 // The page's accessibility tree, beside the canvas, told only what changed.
@@ -181,14 +185,19 @@ class WebBackend : public PumpedBackend {
         case kPress:
         case kRelease:
           input_.Move(e[2], e[3]);
-          input_.Button(e[1], e[0] == kPress);
+          input_.Button(e[1], e[0] == kPress, e[4] != 0);
           break;
         case kMotion: input_.Motion(e[2], e[3]); break;
         case kWheel:
           input_.Move(e[3], e[4]);
           input_.Wheel(e[1], e[2]);
           break;
-        case kFocus: input_.Focus(e[1] != 0); break;
+        case kFocus:
+          input_.Focus(e[1] != 0);
+          // The releases of buttons held now go to whatever has the focus.
+          if (e[1] == 0) input_.ReleaseButtons();
+          break;
+        case kLetGo: input_.ReleaseButtons(); break;
         case kResize:
           Fit(e[1], e[2]);
           input_.WindowChanged(WindowChange::Resized, e[1], e[2]);
@@ -221,6 +230,25 @@ std::unique_ptr<Backend> MakeWindowBackend() { return MakeWebBackend(); }
 std::error_code KeepInBrowserStorage(const std::string& path) {
   const int error = glyphconsole_web_keep(path.c_str());
   return error == 0 ? std::error_code{} : std::error_code(error, std::generic_category());
+}
+
+void SetTouchControls(const std::vector<TouchControl>& controls) {
+  // One line a control, its fields apart by tabs, which no field holds.
+  std::string spec;
+  for (const TouchControl& c : controls) {
+    spec += std::to_string(static_cast<int>(c.kind)) + '\t' + std::to_string(c.key) + '\t';
+    for (const std::string* words : {&c.label, &c.on_label}) {
+      for (const char ch : *words) spec += ch == '\t' || ch == '\n' ? ' ' : ch;
+      spec += words == &c.label ? '\t' : '\n';
+    }
+  }
+  glyphconsole_web_controls(spec.c_str());
+}
+
+void SetTouchSwitch(int key, bool on) { glyphconsole_web_switch(key, on ? 1 : 0); }
+
+void SetTouchPlay(int long_press_ms, int cell_pixels) {
+  glyphconsole_web_touch(long_press_ms, cell_pixels);
 }
 
 std::error_code StoreBrowserStorage() {
