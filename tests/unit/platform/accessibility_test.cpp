@@ -113,6 +113,28 @@ TEST(Speech, SpeaksAnnouncementsAndFocusInOrder) {
   EXPECT_EQ(server.Spoken(4).size(), 4U);
 }
 
+// A speech-dispatcher that goes away mid-line leaves the writes to a dead
+// connection: the program goes on (SIGPIPE would end it), and speech
+// turned off and on again speaks to the server that is back.
+TEST(Speech, ServerGoneMidLineCostsNothing) {
+  test_files::ScratchDir dir;
+  test_support::SsipServer server((dir.Path() / "speechd.sock").string());
+  server.HangUpOn("speak");
+  platform::HeadlessBackend backend;
+  auto& access = backend.Access();
+  ASSERT_EQ(platform::StartSpeech(backend), "");
+  access.Announce("unheard");
+  ASSERT_TRUE(server.HungUp());
+  access.Announce("after");
+  platform::StopSpeech(backend);
+  EXPECT_TRUE(server.Spoken(0).empty());
+
+  ASSERT_EQ(platform::StartSpeech(backend), "");
+  access.Announce("back");
+  EXPECT_EQ(server.Spoken(1), std::vector<std::string>{"message: back"});
+  platform::StopSpeech(backend);
+}
+
 TEST(Speech, WithoutSpeechDispatcherSaysWhyAndGoesOn) {
   test_files::ScratchDir dir;
   setenv("SPEECHD_ADDRESS", ("unix_socket:" + (dir.Path() / "none.sock").string()).c_str(), 1);

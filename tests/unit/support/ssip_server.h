@@ -1,7 +1,8 @@
 // A stand-in for speech-dispatcher: an SSIP server on a Unix socket in a
 // scratch directory that answers what libspeechd asks and keeps each text
 // it was given to speak, with its priority. SPEECHD_ADDRESS points the
-// real libspeechd at it.
+// real libspeechd at it. It can also hang up mid-conversation, as a
+// speech-dispatcher going away would.
 #pragma once
 
 #include <sys/socket.h>
@@ -60,6 +61,20 @@ class SsipServer {
     return spoken_;
   }
 
+  // Hangs up the next time it is told `command` (in lower case): it stops
+  // hearing the client before it answers, so the client's next write
+  // finds the connection gone, and then closes it. Once only; it goes on
+  // taking new connections.
+  void HangUpOn(const std::string& command) {
+    const std::lock_guard lock(mutex_);
+    hang_up_on_ = command;
+  }
+  // Whether it has hung up (waiting a generous while for it).
+  bool HungUp() {
+    std::unique_lock lock(mutex_);
+    return arrived_.wait_for(lock, std::chrono::seconds(20), [&] { return hung_up_; });
+  }
+
  private:
   void Serve() {
     for (;;) {
@@ -80,9 +95,22 @@ class SsipServer {
     }
   }
 
-  void Reply(int client, const std::string& text) {
+  // A client that went away must not take the test down with SIGPIPE:
+  // the speech's own stop cuts the connection while replies are on the way.
+  static void Reply(int client, const std::string& text) {
     const std::string line = text + "\r\n";
-    if (write(client, line.data(), line.size()) < 0) return;
+    if (send(client, line.data(), line.size(), MSG_NOSIGNAL) < 0) return;
+  }
+
+  // True when `line` is the command to hang up on: the client can then no
+  // longer write (a Unix socket tells its peer at once), yet still reads
+  // the answer, so its next write is the one that fails.
+  bool HangingUp(int client, const std::string& line) {
+    const std::lock_guard lock(mutex_);
+    if (hang_up_on_.empty() || line != hang_up_on_) return false;
+    hang_up_on_.clear();
+    shutdown(client, SHUT_RD);
+    return true;
   }
 
   void Talk(int client) {
@@ -117,6 +145,7 @@ class SsipServer {
         }
         // Commands are read whatever their case, as the server does.
         for (char& c : line) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const bool hanging_up = HangingUp(client, line);
         if (line == "speak") {
           data = true;
           Reply(client, "230 OK RECEIVING DATA");
@@ -129,6 +158,14 @@ class SsipServer {
         } else {
           Reply(client, "200 OK");
         }
+        if (hanging_up) {
+          {
+            const std::lock_guard lock(mutex_);
+            hung_up_ = true;
+          }
+          arrived_.notify_all();
+          return;
+        }
       }
     }
   }
@@ -137,6 +174,8 @@ class SsipServer {
   int listener_ = -1;
   int client_ = -1;
   bool stopping_ = false;
+  std::string hang_up_on_;
+  bool hung_up_ = false;
   std::mutex mutex_;
   std::condition_variable arrived_;
   std::vector<std::string> spoken_;
