@@ -57,10 +57,15 @@ Speechd& Api() {
 
 // Speaks what it hears, from a thread that alone talks to the server: the
 // program only queues lines, so a slow or stuck server costs it nothing.
+// Connecting is that thread's too, as libspeechd writes to the socket from
+// the start, and a server gone away must not end the program with SIGPIPE.
 class Speaker final : public AccessibilityListener {
  public:
-  explicit Speaker(SPDConnection* connection)
-      : connection_(connection), thread_([this] { Run(); }) {}
+  // Returns once connected, or once that failed (see Connected).
+  Speaker() : thread_([this] { Run(); }) {
+    std::unique_lock lock(mutex_);
+    wake_.wait(lock, [this] { return opened_; });
+  }
   ~Speaker() override {
     {
       const std::lock_guard lock(mutex_);
@@ -81,6 +86,11 @@ class Speaker final : public AccessibilityListener {
   void Announce(const std::string& text, Urgency urgency) override {
     Queue(text, urgency == Urgency::Assertive ? SPD_IMPORTANT : SPD_MESSAGE);
   }
+  // Whether it reached a speech-dispatcher; without one the thread is over.
+  bool Connected() {
+    const std::lock_guard lock(mutex_);
+    return connection_ != nullptr;
+  }
 
  private:
   void Queue(const std::string& text, SPDPriority priority) {
@@ -98,7 +108,19 @@ class Speaker final : public AccessibilityListener {
     sigemptyset(&pipe);
     sigaddset(&pipe, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+    char* error = nullptr;
+    // No autospawn: speech-dispatcher is the user's to run, and starting
+    // one could keep the program waiting.
+    SPDConnection* connection =
+        Api().open("glyphconsole", "main", nullptr, SPD_MODE_SINGLE, nullptr, 0, &error);
+    // The library allocates the message with malloc.
+    // NOLINTNEXTLINE(cppcoreguidelines-no-malloc,cppcoreguidelines-owning-memory)
+    free(error);
     std::unique_lock lock(mutex_);
+    connection_ = connection;
+    opened_ = true;
+    wake_.notify_all();
+    if (connection_ == nullptr) return;
     for (;;) {
       wake_.wait(lock, [this] { return stop_ || !lines_.empty(); });
       if (stop_) break;
@@ -114,10 +136,11 @@ class Speaker final : public AccessibilityListener {
     Api().close(connection_);
   }
 
-  SPDConnection* connection_;
+  SPDConnection* connection_ = nullptr;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::pair<std::string, SPDPriority>> lines_;
+  bool opened_ = false;  // connection_ is known
   bool busy_ = false;
   bool stop_ = false;
   std::thread thread_;  // last: it starts once the rest is ready
@@ -136,16 +159,9 @@ std::string StartSpeech(Backend& backend) {
   if (Find(backend) != nullptr) return {};
   if (!Load(Api()))
     return "Speech needs speech-dispatcher's library (libspeechd2), which is missing.";
-  char* error = nullptr;
-  // No autospawn: speech-dispatcher is the user's to run, and starting
-  // one could keep the program waiting.
-  SPDConnection* connection =
-      Api().open("glyphconsole", "main", nullptr, SPD_MODE_SINGLE, nullptr, 0, &error);
-  // The library allocates the message with malloc.
-  // NOLINTNEXTLINE(cppcoreguidelines-no-malloc,cppcoreguidelines-owning-memory)
-  free(error);
-  if (connection == nullptr) return "No speech-dispatcher is running: speech is off.";
-  backend.Access().Listen(std::make_shared<Speaker>(connection));
+  auto speaker = std::make_shared<Speaker>();
+  if (!speaker->Connected()) return "No speech-dispatcher is running: speech is off.";
+  backend.Access().Listen(std::move(speaker));
   return {};
 }
 
