@@ -1,7 +1,10 @@
-# The console library, glyphconsole, in four layers, each a static library
+# The console library, glyphconsole, in five layers, each a static library
 # that links only the one below it:
-#   platform <- display <- console <- widgets
+#   toolkit <- platform <- display <- console <- widgets
 # and one target over them all, glyphconsole::glyphconsole, which programs use.
+# The toolkit (field of view, paths) draws nothing and needs nothing but the
+# standard library, so it is the lowest, at level 0; its one public header is
+# <glyphconsole/toolkit.h>.
 # Each layer is compiled with its level in GLYPHCONSOLE_LAYER, and the
 # headers of the upper layers refuse to be included below their own level,
 # so a layer that reaches up fails to build whichever way it names the header.
@@ -53,11 +56,23 @@ file(MAKE_DIRECTORY ${glyphconsole_build_include}/glyphconsole)
 file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/glyphconsole.h
      ${glyphconsole_build_include}/glyphconsole/glyphconsole.h SYMBOLIC)
 
+# The toolkit, level 0: its header is the library's toolkit.h.
+file(GLOB toolkit_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/toolkit/*.cpp)
+add_library(glyphconsole_toolkit STATIC ${toolkit_sources})
+add_library(glyphconsole::toolkit ALIAS glyphconsole_toolkit)
+set_target_properties(glyphconsole_toolkit PROPERTIES EXPORT_NAME toolkit)
+target_compile_definitions(glyphconsole_toolkit PRIVATE GLYPHCONSOLE_LAYER=0)
+vornect_warnings(glyphconsole_toolkit)
+vornect_hardening(glyphconsole_toolkit)
+file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/toolkit/toolkit.h
+     ${glyphconsole_build_include}/glyphconsole/toolkit.h SYMBOLIC)
+
 set(glyphconsole_layers platform display console widgets)
-# What a consumer may include, relative to the source root, for the install.
+# What a consumer may include, relative to the source root, for the install
+# (the toolkit's header, installed beside glyphconsole.h, is not among them).
 set(glyphconsole_public_headers)
 set(level 0)
-set(below)
+set(below toolkit)
 foreach(layer IN LISTS glyphconsole_layers)
   math(EXPR level "${level} + 1")
   set(target glyphconsole_${layer})
@@ -93,11 +108,11 @@ foreach(layer IN LISTS glyphconsole_layers)
   endforeach()
 endforeach()
 
-# The platform layer: the headers' include directory and language level, and
-# the real libraries under it. No public header includes SDL's, X11's or
-# libpng's, but a static library's users link them.
-target_compile_features(glyphconsole_platform PUBLIC cxx_std_20)
-target_include_directories(glyphconsole_platform
+# The lowest layer carries the headers' include directory and language level;
+# the platform layer the real libraries under it. No public header includes
+# SDL's, X11's or libpng's, but a static library's users link them.
+target_compile_features(glyphconsole_toolkit PUBLIC cxx_std_20)
+target_include_directories(glyphconsole_toolkit
   PUBLIC $<BUILD_INTERFACE:${glyphconsole_build_include}>
          $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 if(EMSCRIPTEN)

@@ -6,6 +6,11 @@
 /// that a backend hands only those rectangles to the screen.
 #pragma once
 
+// The toolkit, below this layer, may not include this (cmake/library.cmake).
+#if defined(GLYPHCONSOLE_LAYER) && GLYPHCONSOLE_LAYER < 1
+#error "the platform layer is above the layer being built"
+#endif
+
 #include <cstdint>
 #include <memory>
 #include <vector>
