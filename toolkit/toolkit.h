@@ -5,11 +5,14 @@
 /// use it on its own.
 #pragma once
 
+#include <algorithm>
 #include <cassert>
 #include <climits>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace glyphconsole::toolkit {
@@ -38,7 +41,38 @@ class Grid {
   Grid(int width, int height, T fill = T{})
       : width_(width > 0 && height > 0 ? width : 0),
         height_(width > 0 && height > 0 ? height : 0),
-        cells_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), Cell{fill}) {}
+        cells_(std::make_unique<T[]>(Size())) {
+    Fill(fill);
+  }
+  /// A copy of other, cell for cell.
+  /// @param other the grid copied
+  Grid(const Grid& other)
+      : width_(other.width_), height_(other.height_), cells_(std::make_unique<T[]>(Size())) {
+    std::copy(other.cells_.get(), other.cells_.get() + Size(), cells_.get());
+  }
+  /// Takes other's cells, leaving it empty.
+  /// @param other the grid moved from
+  Grid(Grid&& other) noexcept
+      : width_(std::exchange(other.width_, 0)),
+        height_(std::exchange(other.height_, 0)),
+        cells_(std::move(other.cells_)) {}
+  /// Becomes a copy of other.
+  /// @param other the grid copied
+  /// @return this grid
+  Grid& operator=(const Grid& other) {
+    if (this != &other) *this = Grid(other);
+    return *this;
+  }
+  /// Takes other's cells, leaving it empty.
+  /// @param other the grid moved from
+  /// @return this grid
+  Grid& operator=(Grid&& other) noexcept {
+    width_ = std::exchange(other.width_, 0);
+    height_ = std::exchange(other.height_, 0);
+    cells_ = std::move(other.cells_);
+    return *this;
+  }
+  ~Grid() = default;
 
   /// The number of columns.
   int Width() const { return width_; }
@@ -51,24 +85,24 @@ class Grid {
   /// Cell (x, y), to read or write.
   /// @param x the column, 0 to Width() - 1
   /// @param y the row, 0 to Height() - 1
-  T& operator()(int x, int y) { return cells_[Index(x, y)].value; }
+  T& operator()(int x, int y) { return cells_[Index(x, y)]; }
   /// Cell (x, y), to read.
   /// @param x the column, 0 to Width() - 1
   /// @param y the row, 0 to Height() - 1
-  const T& operator()(int x, int y) const { return cells_[Index(x, y)].value; }
+  const T& operator()(int x, int y) const { return cells_[Index(x, y)]; }
+  /// The cells by rows, Width() × Height() of them: cell (x, y) is
+  /// Data()[y * Width() + x]. Null for an empty grid.
+  T* Data() { return cells_.get(); }
+  /// The cells by rows, to read (see the other Data).
+  const T* Data() const { return cells_.get(); }
   /// Sets every cell to value.
   /// @param value the new value of every cell
-  void Fill(const T& value) {
-    for (Cell& cell : cells_) cell.value = value;
-  }
+  void Fill(const T& value) { std::fill(cells_.get(), cells_.get() + Size(), value); }
 
  private:
-  // A cell wrapped so that Grid<bool> stores real bools, each addressable,
-  // and not std::vector<bool>'s packed bits.
-  struct Cell {
-    T value;
-  };
-
+  std::size_t Size() const {
+    return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+  }
   std::size_t Index(int x, int y) const {
     assert(Contains(x, y));
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
@@ -77,7 +111,9 @@ class Grid {
 
   int width_ = 0;
   int height_ = 0;
-  std::vector<Cell> cells_;
+  // Plain cells, so that Grid<bool> stores real bools, each addressable,
+  // and not std::vector<bool>'s packed bits.
+  std::unique_ptr<T[]> cells_;
 };
 
 /// How FieldOfView decides what the origin sees. Both are symmetric between
