@@ -81,49 +81,94 @@ struct Later {
 
 constexpr std::int64_t Limit = Unreachable;
 
+// The dearest step DijkstraMap still makes with a ring of buckets rather
+// than a heap: the ring walks every distance up to the farthest, so it pays
+// only while steps, and so distances, stay small.
+constexpr std::int64_t BucketSteps = 64;
+
 }  // namespace
 
 Grid<int> DijkstraMap(const Grid<int>& cost, std::span<const Point> goals, int cardinal,
                       int diagonal) {
   CheckCosts(cardinal, diagonal);
-  Grid<int> result(cost.Width(), cost.Height(), Unreachable);
   const Framed framed = Frame(cost);
   const std::vector<int>& cells = *framed.cells;
   thread_local std::vector<int> dist;
-  thread_local std::vector<Entry> heap;
   dist.assign(cells.size(), Unreachable);
-  heap.clear();
+  const Steps steps = MakeSteps(framed.width);
+  const int directions = diagonal > 0 ? 8 : 4;
+  int most = 0;  // the dearest cell
+  for (const int c : cells) most = std::max(most, c);
+  const std::int64_t dearest_step = static_cast<std::int64_t>(most) * std::max(cardinal, diagonal);
+
+  // Settles cell i at distance d: offers each passable neighbour the walk
+  // through i (entering i costs i's cost) to queue.
+  auto settle = [&](std::ptrdiff_t i, std::int64_t d, auto&& queue) {
+    const std::int64_t c = cells[static_cast<std::size_t>(i)];
+    for (int k = 0; k < directions; ++k) {
+      const std::ptrdiff_t n = i + steps.offset[k];
+      const std::size_t ni = static_cast<std::size_t>(n);
+      if (cells[ni] == 0) continue;
+      const std::int64_t nd = d + c * (k < 4 ? cardinal : diagonal);
+      if (nd >= Limit || nd >= dist[ni]) continue;
+      dist[ni] = static_cast<int>(nd);
+      queue(n, nd);
+    }
+  };
+  thread_local std::vector<std::ptrdiff_t> start;
+  start.clear();
   for (const Point goal : goals) {
     if (!cost.Contains(goal.x, goal.y) || cost(goal.x, goal.y) <= 0) continue;
     const std::ptrdiff_t i = framed.Index(goal);
     if (dist[static_cast<std::size_t>(i)] == 0) continue;
     dist[static_cast<std::size_t>(i)] = 0;
-    heap.push_back({0, i});
+    start.push_back(i);
   }
-  const Steps steps = MakeSteps(framed.width);
-  const int directions = diagonal > 0 ? 8 : 4;
-  while (!heap.empty()) {
-    std::pop_heap(heap.begin(), heap.end(), Later{});
-    const Entry e = heap.back();
-    heap.pop_back();
-    const auto d = static_cast<std::int64_t>(e.key >> 32);
-    if (d != dist[static_cast<std::size_t>(e.index)]) continue;  // already settled lower
-    // Walking from a neighbour into this cell costs this cell's cost.
-    const std::int64_t c = cells[static_cast<std::size_t>(e.index)];
-    for (int k = 0; k < directions; ++k) {
-      const std::ptrdiff_t n = e.index + steps.offset[k];
-      if (cells[static_cast<std::size_t>(n)] == 0) continue;
-      const std::int64_t nd = d + c * (k < 4 ? cardinal : diagonal);
-      if (nd >= Limit || nd >= dist[static_cast<std::size_t>(n)]) continue;
-      dist[static_cast<std::size_t>(n)] = static_cast<int>(nd);
+
+  if (dearest_step <= BucketSteps) {
+    // Small steps: a ring of buckets, one per distance, as many as the
+    // dearest step needs (Dial's algorithm), with no heap to keep.
+    thread_local std::vector<std::vector<std::ptrdiff_t>> ring;
+    const auto size = static_cast<std::size_t>(dearest_step) + 1;
+    if (ring.size() < size) ring.resize(size);
+    for (auto& bucket : ring) bucket.clear();
+    std::size_t waiting = start.size();
+    ring[0] = start;
+    auto queue = [&](std::ptrdiff_t n, std::int64_t nd) {
+      ring[static_cast<std::size_t>(nd) % size].push_back(n);
+      ++waiting;
+    };
+    for (std::int64_t d = 0; waiting > 0; ++d) {
+      std::vector<std::ptrdiff_t>& bucket = ring[static_cast<std::size_t>(d) % size];
+      // Settling may add to this bucket only at distance d + size, never d.
+      for (std::size_t k = 0; k < bucket.size(); ++k) {
+        const std::ptrdiff_t i = bucket[k];
+        if (dist[static_cast<std::size_t>(i)] == d) settle(i, d, queue);
+      }
+      waiting -= bucket.size();
+      bucket.clear();
+    }
+  } else {
+    thread_local std::vector<Entry> heap;
+    heap.clear();
+    for (const std::ptrdiff_t i : start) heap.push_back({0, i});
+    auto queue = [&](std::ptrdiff_t n, std::int64_t nd) {
       heap.push_back({static_cast<std::uint64_t>(nd) << 32, n});
       std::push_heap(heap.begin(), heap.end(), Later{});
+    };
+    while (!heap.empty()) {
+      std::pop_heap(heap.begin(), heap.end(), Later{});
+      const Entry e = heap.back();
+      heap.pop_back();
+      const auto d = static_cast<std::int64_t>(e.key >> 32);
+      if (d == dist[static_cast<std::size_t>(e.index)]) settle(e.index, d, queue);
     }
   }
+
+  Grid<int> result(cost.Width(), cost.Height());
   for (int y = 0; y < cost.Height(); ++y) {
-    for (int x = 0; x < cost.Width(); ++x) {
-      result(x, y) = dist[static_cast<std::size_t>(framed.Index({x, y}))];
-    }
+    std::copy_n(dist.begin() + framed.Index({0, y}), cost.Width(),
+                result.Data() + static_cast<std::ptrdiff_t>(y) * cost.Width());
   }
   return result;
 }
@@ -145,7 +190,7 @@ std::vector<Point> AStar(const Grid<int>& cost, Point from, Point to, Heuristic 
   const Framed framed = Frame(cost);
   const std::vector<int>& cells = *framed.cells;
   thread_local std::vector<int> g;
-  thread_local std::vector<int> h;  // -1 until the heuristic is asked
+  thread_local std::vector<int> h;                 // -1 until the heuristic is asked
   thread_local std::vector<std::uint8_t> towards;  // the step towards `to`
   thread_local std::vector<Entry> heap;
   g.assign(cells.size(), Unreachable);

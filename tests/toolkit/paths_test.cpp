@@ -72,7 +72,8 @@ struct Costs {
   int cardinal;
   int diagonal;
 };
-constexpr Costs CostTable[] = {{2, 3}, {1, 0}, {5, 7}, {3, 2}};
+// The last is dear enough that DijkstraMap keeps a heap, not its buckets.
+constexpr Costs CostTable[] = {{2, 3}, {1, 0}, {5, 7}, {3, 2}, {30, 41}};
 
 // The cost of walking a path, after checking that each step is a legal move.
 std::int64_t WalkCost(const Grid<int>& cost, Point from, const std::vector<Point>& path, Costs c) {
