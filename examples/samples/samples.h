@@ -91,9 +91,14 @@ std::unique_ptr<Sample> WindowsSample();
 std::unique_ptr<Sample> ButtonsSample();
 std::unique_ptr<Sample> DialogsSample();
 std::unique_ptr<Sample> GridFileSample();
+std::unique_ptr<Sample> FovSample();
 
-// The whole program's frame: the menu on the left, the keys 1 to 9 and 0
-// that choose a sample, F12 that saves a screenshot, and the chosen sample.
+// The key that chooses sample k (0-based): 1 to 9, then 0 for the tenth,
+// then F1, F2, … for the ones after.
+int SampleKey(int k);
+
+// The whole program's frame: the menu on the left, the keys that choose a
+// sample (SampleKey), F12 that saves a screenshot, and the chosen sample.
 class Browser {
  public:
   // The file F12 writes.
