@@ -15,6 +15,8 @@ copy() {
   cp "$repo/tools/api_docs.sh" "$work/src/tools/"
   cp "$repo/docs/Doxyfile" "$repo/docs/library.md" "$work/src/docs/"
   cp "$repo/glyphconsole.h" "$work/src/"
+  mkdir "$work/src/toolkit"
+  cp "$repo/toolkit/toolkit.h" "$work/src/toolkit/"
   for layer in platform display console widgets; do
     mkdir "$work/src/$layer"
     cp "$repo/$layer/"*.h "$work/src/$layer/"

@@ -29,10 +29,10 @@ struct SightLine {
   std::int64_t Side(Lattice p) const {
     return (far.y - near.y) * (far.x - p.x) - (far.x - near.x) * (far.y - p.y);
   }
-  bool Below(Lattice p) const { return Side(p) > 0; }          // the line passes below p
-  bool BelowOrOn(Lattice p) const { return Side(p) >= 0; }     // below p or through it
-  bool Above(Lattice p) const { return Side(p) < 0; }          // the line passes above p
-  bool AboveOrOn(Lattice p) const { return Side(p) <= 0; }     // above p or through it
+  bool Below(Lattice p) const { return Side(p) > 0; }       // the line passes below p
+  bool BelowOrOn(Lattice p) const { return Side(p) >= 0; }  // below p or through it
+  bool Above(Lattice p) const { return Side(p) < 0; }       // the line passes above p
+  bool AboveOrOn(Lattice p) const { return Side(p) <= 0; }  // above p or through it
   bool Collinear(const SightLine& l) const { return Side(l.near) == 0 && Side(l.far) == 0; }
 };
 
@@ -119,7 +119,8 @@ void PermissiveFov(const Grid<bool>& transparent, Point o, Grid<bool>& visible, 
         const int y = o.y + sy * j;
         const bool floor = transparent(x, y);
         if ((floor || light_walls) &&
-            (radius == 0 || static_cast<std::int64_t>(i) * i + static_cast<std::int64_t>(j) * j <= r2)) {
+            (radius == 0 ||
+             static_cast<std::int64_t>(i) * i + static_cast<std::int64_t>(j) * j <= r2)) {
           visible(x, y) = true;
         }
         if (floor) continue;

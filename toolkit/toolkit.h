@@ -39,8 +39,7 @@ class Grid {
   /// @param height the number of rows
   /// @param fill the value of every cell
   Grid(int width, int height, T fill = T{})
-      : width_(width > 0 && height > 0 ? width : 0),
-        height_(width > 0 && height > 0 ? height : 0),
+      : width_(width > 0 && height > 0 ? width : 0), height_(width > 0 && height > 0 ? height : 0),
         cells_(std::make_unique<T[]>(Size())) {
     Fill(fill);
   }
@@ -53,8 +52,7 @@ class Grid {
   /// Takes other's cells, leaving it empty.
   /// @param other the grid moved from
   Grid(Grid&& other) noexcept
-      : width_(std::exchange(other.width_, 0)),
-        height_(std::exchange(other.height_, 0)),
+      : width_(std::exchange(other.width_, 0)), height_(std::exchange(other.height_, 0)),
         cells_(std::move(other.cells_)) {}
   /// Becomes a copy of other.
   /// @param other the grid copied
@@ -75,25 +73,32 @@ class Grid {
   ~Grid() = default;
 
   /// The number of columns.
+  /// @return the width, 0 for an empty grid
   int Width() const { return width_; }
   /// The number of rows.
+  /// @return the height, 0 for an empty grid
   int Height() const { return height_; }
   /// Whether cell (x, y) lies inside the grid.
   /// @param x the column
   /// @param y the row
+  /// @return true when 0 ≤ x < Width() and 0 ≤ y < Height()
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
   /// Cell (x, y), to read or write.
   /// @param x the column, 0 to Width() - 1
   /// @param y the row, 0 to Height() - 1
+  /// @return the cell
   T& operator()(int x, int y) { return cells_[Index(x, y)]; }
   /// Cell (x, y), to read.
   /// @param x the column, 0 to Width() - 1
   /// @param y the row, 0 to Height() - 1
+  /// @return the cell
   const T& operator()(int x, int y) const { return cells_[Index(x, y)]; }
   /// The cells by rows, Width() × Height() of them: cell (x, y) is
-  /// Data()[y * Width() + x]. Null for an empty grid.
+  /// Data()[y * Width() + x].
+  /// @return the first cell, null for an empty grid
   T* Data() { return cells_.get(); }
   /// The cells by rows, to read (see the other Data).
+  /// @return the first cell, null for an empty grid
   const T* Data() const { return cells_.get(); }
   /// Sets every cell to value.
   /// @param value the new value of every cell

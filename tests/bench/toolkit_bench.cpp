@@ -58,7 +58,8 @@ Grid<int> MakeCosts(int side) {
   Grid<int> cost(side, side, 1);
   std::mt19937 rng(7);
   for (int y = 0; y < side; ++y) {
-    for (int x = 0; x < side; ++x) cost(x, y) = std::uniform_int_distribution(0, 9)(rng) == 0 ? 0 : 1;
+    for (int x = 0; x < side; ++x)
+      cost(x, y) = std::uniform_int_distribution(0, 9)(rng) == 0 ? 0 : 1;
   }
   cost(0, 0) = cost(side - 1, side - 1) = 1;
   return cost;

@@ -106,7 +106,8 @@ TEST(FieldOfView, SymmetricOverAMillionRandomPairs) {
       const int percent = std::uniform_int_distribution(5, 40)(rng);
       Grid<bool> map(w, h);
       for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) map(x, y) = std::uniform_int_distribution(1, 100)(rng) > percent;
+        for (int x = 0; x < w; ++x)
+          map(x, y) = std::uniform_int_distribution(1, 100)(rng) > percent;
       }
       // One map in three with a radius, which must not break the symmetry.
       const int radius = k % 3 == 2 ? std::uniform_int_distribution(1, 20)(rng) : 0;

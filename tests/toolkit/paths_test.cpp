@@ -43,8 +43,8 @@ Grid<int> ReferenceDistances(const Grid<int>& cost, const std::vector<Point>& go
         for (int dy = -1; dy <= 1; ++dy) {
           for (int dx = -1; dx <= 1; ++dx) {
             const bool slant = dx != 0 && dy != 0;
-            if ((dx == 0 && dy == 0) || (slant && diagonal == 0) || !cost.Contains(x + dx, y + dy) ||
-                d(x + dx, y + dy) == INT64_MAX) {
+            if ((dx == 0 && dy == 0) || (slant && diagonal == 0) ||
+                !cost.Contains(x + dx, y + dy) || d(x + dx, y + dy) == INT64_MAX) {
               continue;
             }
             const std::int64_t via =
@@ -108,8 +108,8 @@ TEST(DijkstraMap, EqualsAPlainSearchWithSeveralGoals) {
       const Grid<int> want = ReferenceDistances(cost, goals, c.cardinal, c.diagonal);
       for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-          ASSERT_EQ(got(x, y), want(x, y)) << "at " << x << "," << y << " costs " << c.cardinal
-                                           << "/" << c.diagonal;
+          ASSERT_EQ(got(x, y), want(x, y))
+              << "at " << x << "," << y << " costs " << c.cardinal << "/" << c.diagonal;
         }
       }
     }
@@ -148,7 +148,8 @@ TEST(FindPath, CostsWhatTheDijkstraMapSaysAndStepsLegally) {
       // the caller's.
       const std::vector<Point> paths[] = {
           FindPath(cost, from, to, c.cardinal, c.diagonal),
-          FindPath(cost, from, to, [](Point, Point) { return 0; }, c.cardinal, c.diagonal),
+          FindPath(
+              cost, from, to, [](Point, Point) { return 0; }, c.cardinal, c.diagonal),
           FindPath(
               cost, from, to,
               [](Point a, Point b) { return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y)); },
