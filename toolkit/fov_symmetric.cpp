@@ -63,9 +63,13 @@ void SymmetricFov(const Grid<bool>& transparent, Point o, Grid<bool>& visible, i
   const std::ptrdiff_t origin = static_cast<std::ptrdiff_t>(o.y) * w + o.x;
   // The recursion of the usual formulation becomes this stack of rows, kept
   // by the thread so that a call allocates nothing once it has grown.
-  thread_local std::vector<Row> rows;
+  // (Taken by reference once: each use of a thread_local goes through its
+  // accessor.)
+  thread_local std::vector<Row> thread_rows;
+  std::vector<Row>& rows = thread_rows;
   // For each depth, the farthest column within the radius.
-  thread_local std::vector<std::int64_t> reach;
+  thread_local std::vector<std::int64_t> thread_reach;
+  std::vector<std::int64_t>& reach = thread_reach;
   if (radius > 0) {
     reach.resize(static_cast<std::size_t>(radius) + 1);
     const std::int64_t r2 = static_cast<std::int64_t>(radius) * radius;

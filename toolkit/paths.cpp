@@ -140,9 +140,8 @@ Grid<int> DijkstraMap(const Grid<int>& cost, std::span<const Point> goals, int c
     };
     for (std::int64_t d = 0; waiting > 0; ++d) {
       std::vector<std::ptrdiff_t>& bucket = ring[static_cast<std::size_t>(d) % size];
-      // Settling may add to this bucket only at distance d + size, never d.
-      for (std::size_t k = 0; k < bucket.size(); ++k) {
-        const std::ptrdiff_t i = bucket[k];
+      // A step costs 1 to size - 1: settling never adds to this bucket.
+      for (const std::ptrdiff_t i : bucket) {
         if (dist[static_cast<std::size_t>(i)] == d) settle(i, d, queue);
       }
       waiting -= bucket.size();
