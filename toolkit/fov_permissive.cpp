@@ -55,26 +55,19 @@ struct Scratch {
   std::vector<Bump> bumps;
 };
 
-// A wall's top-left corner the shallow line must pass above; the line turns
-// about the steep bumps it would otherwise pass above.
-void AddShallowBump(Scratch& s, View& v, Lattice at) {
-  v.shallow.far = at;
-  s.bumps.push_back({at, v.shallow_bump});
-  v.shallow_bump = static_cast<int>(s.bumps.size()) - 1;
-  for (int b = v.steep_bump; b >= 0; b = s.bumps[static_cast<std::size_t>(b)].parent) {
+// A wall's corner a view's line must pass: the top-left one above the
+// shallow line, the bottom-right one below the steep line. The line now ends
+// there, and turns about the other side's bumps it would otherwise cross.
+void AddBump(Scratch& s, View& v, Lattice at, bool shallow_side) {
+  SightLine& line = shallow_side ? v.shallow : v.steep;
+  int& own = shallow_side ? v.shallow_bump : v.steep_bump;
+  const int other = shallow_side ? v.steep_bump : v.shallow_bump;
+  line.far = at;
+  s.bumps.push_back({at, own});
+  own = static_cast<int>(s.bumps.size()) - 1;
+  for (int b = other; b >= 0; b = s.bumps[static_cast<std::size_t>(b)].parent) {
     const Lattice p = s.bumps[static_cast<std::size_t>(b)].at;
-    if (v.shallow.Above(p)) v.shallow.near = p;
-  }
-}
-
-// A wall's bottom-right corner the steep line must pass below.
-void AddSteepBump(Scratch& s, View& v, Lattice at) {
-  v.steep.far = at;
-  s.bumps.push_back({at, v.steep_bump});
-  v.steep_bump = static_cast<int>(s.bumps.size()) - 1;
-  for (int b = v.shallow_bump; b >= 0; b = s.bumps[static_cast<std::size_t>(b)].parent) {
-    const Lattice p = s.bumps[static_cast<std::size_t>(b)].at;
-    if (v.steep.Below(p)) v.steep.near = p;
+    if (shallow_side ? line.Above(p) : line.Below(p)) line.near = p;
   }
 }
 
@@ -130,18 +123,18 @@ void PermissiveFov(const Grid<bool>& transparent, Point o, Grid<bool>& visible, 
         if (cuts_shallow && cuts_steep) {
           s.views.erase(s.views.begin() + static_cast<std::ptrdiff_t>(v));  // fills the view
         } else if (cuts_shallow) {
-          AddShallowBump(s, view, top_left);
+          AddBump(s, view, top_left, true);
           if (Closed(view)) s.views.erase(s.views.begin() + static_cast<std::ptrdiff_t>(v));
         } else if (cuts_steep) {
-          AddSteepBump(s, view, bottom_right);
+          AddBump(s, view, bottom_right, false);
           if (Closed(view)) s.views.erase(s.views.begin() + static_cast<std::ptrdiff_t>(v));
         } else {
           // Inside the view: a view passing below the wall and one above.
           s.views.insert(s.views.begin() + static_cast<std::ptrdiff_t>(v), view);
           View& below = s.views[v];
           View& above = s.views[v + 1];
-          AddShallowBump(s, above, top_left);
-          AddSteepBump(s, below, bottom_right);
+          AddBump(s, above, top_left, true);
+          AddBump(s, below, bottom_right, false);
           const bool above_closed = Closed(above);
           if (above_closed) s.views.erase(s.views.begin() + static_cast<std::ptrdiff_t>(v) + 1);
           if (Closed(s.views[v])) s.views.erase(s.views.begin() + static_cast<std::ptrdiff_t>(v));
