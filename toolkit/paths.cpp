@@ -177,16 +177,16 @@ namespace {
 // A* from `from` to `to`: the search runs from `to` towards `from`, over the
 // reversed steps, so that each cell's cost is paid when stepping into it on
 // the way out and the path is read forward by following each cell's parent.
+// framed is Frame(cost).
 template <class Heuristic>
-std::vector<Point> AStar(const Grid<int>& cost, Point from, Point to, Heuristic heuristic,
-                         int cardinal, int diagonal) {
+std::vector<Point> AStar(const Grid<int>& cost, const Framed& framed, Point from, Point to,
+                         Heuristic heuristic, int cardinal, int diagonal) {
   CheckCosts(cardinal, diagonal);
   std::vector<Point> path;
   if (from == to || !cost.Contains(from.x, from.y) || !cost.Contains(to.x, to.y) ||
       cost(from.x, from.y) <= 0 || cost(to.x, to.y) <= 0) {
     return path;
   }
-  const Framed framed = Frame(cost);
   const std::vector<int>& cells = *framed.cells;
   thread_local std::vector<int> g;
   thread_local std::vector<int> h;                 // -1 until the heuristic is asked
@@ -253,7 +253,8 @@ std::vector<Point> AStar(const Grid<int>& cost, Point from, Point to, Heuristic 
 std::vector<Point> FindPath(const Grid<int>& cost, Point from, Point to, int cardinal,
                             int diagonal) {
   // The least a step can cost: octile distance with the cheapest cell.
-  const int least = Frame(cost).least;
+  const Framed framed = Frame(cost);
+  const int least = framed.least;
   const std::int64_t straight = static_cast<std::int64_t>(least) * cardinal;
   const std::int64_t slant =
       static_cast<std::int64_t>(least) * (diagonal == 0 ? 2 * cardinal : diagonal);
@@ -267,13 +268,13 @@ std::vector<Point> FindPath(const Grid<int>& cost, Point from, Point to, int car
         slant >= straight ? std::min(slant, 2 * straight) * lo + straight * (hi - lo) : slant * hi;
     return static_cast<int>(std::min<std::int64_t>(e, Unreachable - 1));
   };
-  return AStar(cost, from, to, octile, cardinal, diagonal);
+  return AStar(cost, framed, from, to, octile, cardinal, diagonal);
 }
 
 std::vector<Point> FindPath(const Grid<int>& cost, Point from, Point to,
                             const std::function<int(Point, Point)>& heuristic, int cardinal,
                             int diagonal) {
-  return AStar(cost, from, to, heuristic, cardinal, diagonal);
+  return AStar(cost, Frame(cost), from, to, heuristic, cardinal, diagonal);
 }
 
 std::vector<Point> Downhill(const Grid<int>& distance, Point from, int diagonal) {
