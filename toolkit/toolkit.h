@@ -40,14 +40,13 @@ class Grid {
   /// @param fill the value of every cell
   Grid(int width, int height, T fill = T{})
       : width_(width > 0 && height > 0 ? width : 0), height_(width > 0 && height > 0 ? height : 0),
-        cells_(std::make_unique<T[]>(Size())) {
-    Fill(fill);
+        cells_(Allocate(Size())) {
+    std::fill_n(cells_.get(), Size(), fill);
   }
   /// A copy of other, cell for cell.
   /// @param other the grid copied
-  Grid(const Grid& other)
-      : width_(other.width_), height_(other.height_), cells_(std::make_unique<T[]>(Size())) {
-    std::copy(other.cells_.get(), other.cells_.get() + Size(), cells_.get());
+  Grid(const Grid& other) : width_(other.width_), height_(other.height_), cells_(Allocate(Size())) {
+    std::copy_n(other.cells_.get(), Size(), cells_.get());
   }
   /// Takes other's cells, leaving it empty.
   /// @param other the grid moved from
@@ -102,9 +101,15 @@ class Grid {
   const T* Data() const { return cells_.get(); }
   /// Sets every cell to value.
   /// @param value the new value of every cell
-  void Fill(const T& value) { std::fill(cells_.get(), cells_.get() + Size(), value); }
+  void Fill(const T& value) { std::fill_n(cells_.get(), Size(), value); }
 
  private:
+  // Room for n cells, none for an empty grid; the caller writes them all,
+  // so they are left uninitialised (make_unique_for_overwrite, which says
+  // so, is missing from the web build's C++ library).
+  static std::unique_ptr<T[]> Allocate(std::size_t n) {
+    return n == 0 ? nullptr : std::unique_ptr<T[]>(new T[n]);  // NOLINT(modernize-make-unique)
+  }
   std::size_t Size() const {
     return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
   }
