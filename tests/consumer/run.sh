@@ -69,6 +69,7 @@ $libdir/libglyphconsole_platform.a
 $libdir/libglyphconsole_display.a
 $libdir/libglyphconsole_console.a
 $libdir/libglyphconsole_widgets.a
+$libdir/libglyphconsole_toolkit.a
 $libdir/cmake/glyphconsole/glyphconsoleConfig.cmake
 $libdir/cmake/glyphconsole/glyphconsoleConfigVersion.cmake
 $libdir/cmake/glyphconsole/glyphconsoleTargets.cmake
@@ -76,6 +77,7 @@ $libdir/cmake/glyphconsole/glyphconsoleTargets-release.cmake
 $libdir/pkgconfig/glyphconsole.pc
 share/doc/glyphconsole/LICENSE
 include/glyphconsole/glyphconsole.h
+include/glyphconsole/toolkit.h
 include/glyphconsole/console/colors.h
 include/glyphconsole/console/tilemap.h
 include/glyphconsole/display/mouse.h
