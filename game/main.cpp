@@ -2,7 +2,8 @@
 // no display to open the window on, too little memory) leaves one line on
 // stderr and exit status -1. In a web page the records directory is kept in
 // the browser's storage, and the page's ?seed=N (the argument --seed=N)
-// starts the first round from a known seed.
+// starts the first round from a known seed. --terminal plays in the text
+// terminal the game was started in.
 #include <iostream>
 #include <optional>
 #include <string_view>
@@ -46,13 +47,13 @@ std::optional<std::uint32_t> SeedArgument(int argc, char** argv) {
 
 }  // namespace
 
-int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
+int main(int argc, char** argv) {
   const int status = game::Guarded(
       [&] {
         if (!platform::EnterProgramDirectory()) {
           throw display::FatalError("Cannot find the directory that holds the program");
         }
-        platform::Install(platform::MakeWindowBackend());
+        platform::Install(platform::MakeBackend(argc, argv));
 #ifdef __EMSCRIPTEN__
         // Loaded before the game reads them; where the browser keeps no
         // storage they last as long as the page.
