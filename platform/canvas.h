@@ -18,8 +18,7 @@ class CanvasRecord;
 
 /// Follows the drawing calls as a canvas takes them, with the colour and
 /// scale then in force: for a backend that shows something other than the
-/// composed pixels (the terminal's cells, see Canvas::Observe). Lines are
-/// not passed on.
+/// composed pixels (the terminal's cells, see Canvas::Observe).
 class DrawObserver {
  public:
   virtual ~DrawObserver() = default;
@@ -44,6 +43,13 @@ class DrawObserver {
   /// @param sx window pixels across per scale unit
   /// @param sy window pixels down per scale unit
   virtual void Filled(int x, int y, int w, int h, std::uint32_t color, int sx, int sy) = 0;
+  /// A line was drawn (Canvas::DrawLine).
+  /// @param x1 the first end's column
+  /// @param y1 the first end's row
+  /// @param x2 the other end's column
+  /// @param y2 the other end's row
+  /// @param color the drawing colour, 0xRRGGBB
+  virtual void Lined(int x1, int y1, int x2, int y2, std::uint32_t color) = 0;
 };
 
 /// A rectangle of window pixels.
@@ -119,7 +125,7 @@ class Canvas {
   /// @param y2 the other end's row
   void DrawLine(int x1, int y1, int x2, int y2);
 
-  /// Tells observer of every Clear, DrawGlyph and FillRect from now on, as
+  /// Tells observer of every Clear, DrawGlyph, FillRect and DrawLine from now on, as
   /// well as recording them; null stops it. The observer must outlive the
   /// canvas or be taken away first.
   /// @param observer the observer, or null

@@ -27,7 +27,9 @@ struct TermCell {
 // cell) in what the cell's background was; any other glyph sets the cell's
 // character and foreground; a fill colours every cell whose middle it
 // covers, as a space. Each call lands in the cell under its middle, which
-// is where the console's grids put it; lines are not shown.
+// is where the console's grids put it. A line within one cell (an outline
+// drawn in it) colours that cell's background; longer ones (scanlines) are
+// not shown.
 class CellFrame : public DrawObserver {
  public:
   // Takes the cells' size, background sheet and characters; the grid is
@@ -44,6 +46,7 @@ class CellFrame : public DrawObserver {
   void Glyph(const Sheet& sheet, int glyph, int x, int y, std::uint32_t color, int sx,
              int sy) override;
   void Filled(int x, int y, int w, int h, std::uint32_t color, int sx, int sy) override;
+  void Lined(int x1, int y1, int x2, int y2, std::uint32_t color) override;
 
  private:
   // The cell under pixel (x, y), null outside the console.
@@ -65,8 +68,8 @@ enum class CellWidth : std::uint8_t { Single, Square };
 struct TermLayout {
   int columns = 0;  // the terminal's
   int rows = 0;
-  int left = 0;  // the terminal column of the console's first cell, from 0
-  int top = 0;   // and its row
+  int left = 0;       // the terminal column of the console's first cell, from 0
+  int top = 0;        // and its row
   int across = 1;     // terminal columns per console cell: 1 or 2
   bool fits = false;  // false: the terminal is too small for the console
   bool operator==(const TermLayout&) const = default;
@@ -75,8 +78,8 @@ struct TermLayout {
 // The console of console_columns × console_rows cells centred in a terminal
 // of terminal_columns × terminal_rows: square cells where asked for and
 // where the terminal is wide enough (`square`), single ones otherwise.
-TermLayout LayoutIn(int console_columns, int console_rows, int terminal_columns,
-                    int terminal_rows, bool square);
+TermLayout LayoutIn(int console_columns, int console_rows, int terminal_columns, int terminal_rows,
+                    bool square);
 
 // The nearest colour of a 256-colour terminal's cube and grey ramp (16 to
 // 255; the first 16 are left out, as each terminal sets them its own way).

@@ -18,9 +18,9 @@ namespace glyphconsole::platform {
 
 // What the input asked of the backend beyond what it records.
 struct TermNotices {
-  bool close = false;    // Ctrl+C: end as closing a window does
-  bool suspend = false;  // Ctrl+Z
-  bool kitty = false;    // the terminal answered the kitty keyboard query
+  bool close = false;         // Ctrl+C: end as closing a window does
+  bool suspend = false;       // Ctrl+Z
+  bool kitty = false;         // the terminal answered the kitty keyboard query
   bool synchronized = false;  // the terminal has synchronized output (mode 2026)
 };
 

@@ -30,8 +30,8 @@ std::unique_ptr<Backend> MakeWindowBackend() {
   if (Chosen() == "terminal") return MakeTerminalBackend();
   // Without a display, a program started in a terminal (as over SSH) plays
   // there.
-  if (Chosen() != "window" && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY") &&
-      isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+  if (Chosen() != "window" && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && isatty(STDIN_FILENO) &&
+      isatty(STDOUT_FILENO)) {
     return MakeTerminalBackend();
   }
   return MakeSdlBackend();

@@ -246,6 +246,9 @@ class TerminalBackend : public PumpedBackend {
     struct sigaction wake {};
     wake.sa_handler = OnWake;
     sigemptyset(&wake.sa_mask);
+    // The program's own reads and writes go on; the backend's sleep is
+    // woken all the same.
+    wake.sa_flags = SA_RESTART;
     for (std::size_t i = 0; i < kWakeSignals.size(); ++i) {
       sigaction(kWakeSignals[i], &wake, &old_wake_[i]);
     }
@@ -338,7 +341,8 @@ class TerminalBackend : public PumpedBackend {
       ForEachCodePoint(line, [&width](int) { ++width; });
       widest = std::max(widest, width);
     }
-    const int width = static_cast<int>(std::min<std::size_t>(widest + 4, static_cast<std::size_t>(terminal_columns_)));
+    const int width = static_cast<int>(
+        std::min<std::size_t>(widest + 4, static_cast<std::size_t>(terminal_columns_)));
     const int top = std::max(0, (terminal_rows_ - static_cast<int>(lines.size())) / 2);
     const int left = std::max(0, (terminal_columns_ - width) / 2);
     std::string out(sgr);
@@ -366,10 +370,11 @@ class TerminalBackend : public PumpedBackend {
     while (!layout_.fits && !closing_) {
       if (!message_shown_) {
         Send("\x1b[0m\x1b[2J");
-        ShowLines({"Please enlarge the terminal to at least " + std::to_string(frame_.Columns()) +
-                       " x " + std::to_string(frame_.Rows()) + " characters",
-                   "(it is " + std::to_string(terminal_columns_) + " x " +
-                       std::to_string(terminal_rows_) + ")"},
+        ShowLines({"The terminal is too small:", "please enlarge it to",
+                   "at least " + std::to_string(frame_.Columns()) + " x " +
+                       std::to_string(frame_.Rows()) + ".",
+                   "(It is " + std::to_string(terminal_columns_) + " x " +
+                       std::to_string(terminal_rows_) + ".)"},
                   "\x1b[0m");
         message_shown_ = true;
       }

@@ -36,7 +36,8 @@ enum class TerminalCells : std::uint8_t {
 /// terminal's. What a terminal cannot show takes the nearest look of a
 /// cell: a background glyph colours the whole cell's background, a glyph or
 /// a rectangle that does not lie on the cells lands in the cell under its
-/// middle, and lines (scanlines) are not shown. Flip writes only the cells
+/// middle, a line within one cell (an outline around it) colours that
+/// cell's background, and longer lines (scanlines) are not shown. Flip writes only the cells
 /// that changed, in one write, inside synchronized-output markers where the
 /// terminal answers for them, and nothing at all for a frame that changed
 /// nothing.

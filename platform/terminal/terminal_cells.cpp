@@ -121,8 +121,13 @@ void CellFrame::Filled(int x, int y, int w, int h, std::uint32_t color, int sx, 
   }
 }
 
-TermLayout LayoutIn(int console_columns, int console_rows, int terminal_columns,
-                    int terminal_rows, bool square) {
+void CellFrame::Lined(int x1, int y1, int x2, int y2, std::uint32_t color) {
+  TermCell* cell = At(x1, y1);
+  if (cell && cell == At(x2, y2)) cell->bg = color;
+}
+
+TermLayout LayoutIn(int console_columns, int console_rows, int terminal_columns, int terminal_rows,
+                    bool square) {
   TermLayout layout{.columns = terminal_columns, .rows = terminal_rows};
   layout.across = square && terminal_columns >= 2LL * console_columns ? 2 : 1;
   const long long width = static_cast<long long>(console_columns) * layout.across;
@@ -139,8 +144,7 @@ int Nearest256(std::uint32_t rgb) {
             b = static_cast<int>(rgb & 0xFF);
   const int cr = NearestLevel(r), cg = NearestLevel(g), cb = NearestLevel(b);
   const auto level = [](int i) { return kCube[static_cast<std::size_t>(i)]; };
-  const int cube_distance =
-      Square(level(cr) - r) + Square(level(cg) - g) + Square(level(cb) - b);
+  const int cube_distance = Square(level(cr) - r) + Square(level(cg) - g) + Square(level(cb) - b);
   // The grey ramp: 8, 18, ..., 238.
   const int grey = std::clamp(((r + g + b) / 3 - 3) / 10, 0, 23);
   const int v = 8 + 10 * grey;

@@ -55,7 +55,8 @@ TypedKey KeyOfCharacter(char32_t ch) {
     return {PunctuationKey(static_cast<int>(ch)), false};
   }
   constexpr std::string_view kShifted = ")!@#$%^&*(";
-  if (const auto digit = kShifted.find(static_cast<char>(ch)); ch < 0x80 && digit != kShifted.npos) {
+  if (const auto digit = kShifted.find(static_cast<char>(ch));
+      ch < 0x80 && digit != kShifted.npos) {
     return {static_cast<int>('0' + digit), true};
   }
   switch (ch) {
@@ -217,9 +218,9 @@ constexpr std::string_view kPasteEnd = "\x1b[201~";
 
 // The modifier flags and the left keys that stand for them.
 constexpr std::array<std::pair<int, int>, 4> kModifierKeys = {{{mod::Shift, key::LeftShift},
-                                                                {mod::Ctrl, key::LeftCtrl},
-                                                                {mod::Alt, key::LeftAlt},
-                                                                {mod::Super, key::LeftSuper}}};
+                                                               {mod::Ctrl, key::LeftCtrl},
+                                                               {mod::Alt, key::LeftAlt},
+                                                               {mod::Super, key::LeftSuper}}};
 
 }  // namespace
 
@@ -288,11 +289,13 @@ std::size_t TermInput::ParseCsi(std::size_t at, int now) {
   if (final < 0x40 || final > 0x7E) return i;
   std::string_view params = rest.substr(2, params_end - 2);
   const std::string_view middle = rest.substr(params_end, i - params_end);
-  const char lead = params.empty() ? 0 : params[0];
-  if (lead == '<' || lead == '?' || lead == '>' || lead == '=') params.remove_prefix(1);
+  // A private marker before the parameters, or 0.
+  const char lead = !params.empty() && params[0] >= '<' ? params[0] : 0;
+  if (lead != 0) params.remove_prefix(1);
   const Fields f = ParseFields(params);
   if (lead == '<') {
-    if (final == 'M' || final == 'm') Mouse(f.Get(0, 0, 0), f.Get(1, 0, 1), f.Get(2, 0, 1), final == 'm');
+    if (final == 'M' || final == 'm')
+      Mouse(f.Get(0, 0, 0), f.Get(1, 0, 1), f.Get(2, 0, 1), final == 'm');
     return taken;
   }
   if (lead == '?') {
@@ -399,7 +402,8 @@ void TermInput::KeyEvent(int code, int mods, int event, int now) {
     if (types) input_.Type(plain);
     return;
   }
-  const auto it = std::find_if(held_.begin(), held_.end(), [code](const Held& h) { return h.code == code; });
+  const auto it =
+      std::find_if(held_.begin(), held_.end(), [code](const Held& h) { return h.code == code; });
   if (it != held_.end() && now - it->last < kHeldAfterRepeat) {
     // Its auto-repeat.
     it->last = now;
