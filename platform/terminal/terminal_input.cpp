@@ -290,7 +290,7 @@ std::size_t TermInput::ParseCsi(std::size_t at, int now) {
   std::string_view params = rest.substr(2, params_end - 2);
   const std::string_view middle = rest.substr(params_end, i - params_end);
   // A private marker before the parameters, or 0.
-  const char lead = !params.empty() && params[0] >= '<' ? params[0] : 0;
+  const char lead = !params.empty() && params[0] >= '<' ? params[0] : '\0';
   if (lead != 0) params.remove_prefix(1);
   const Fields f = ParseFields(params);
   if (lead == '<') {

@@ -79,6 +79,10 @@ std::string Compare(const std::vector<ScreenCell>& screen, int columns, int rows
   const int left = (columns - console_columns * across) / 2;
   const int top = (rows - console_rows) / 2;
   const auto pixels = backend.ReadPixels();
+  // The screen's cell and the console's pixel at a place, as indexes.
+  const auto at = [](long long row, long long width, long long column) {
+    return static_cast<std::size_t>(row * width + column);
+  };
   const platform::Sheet& sheet = *display::TilesetFg;
   const int scale = display::ConsoleScale;
   for (int cy = 0; cy < console_rows; ++cy) {
@@ -87,16 +91,14 @@ std::string Compare(const std::vector<ScreenCell>& screen, int columns, int rows
           cy == game::BoardTop + game::CursorY) {
         continue;
       }
-      const ScreenCell& cell =
-          screen[static_cast<std::size_t>((top + cy) * columns + left + cx * across)];
+      const ScreenCell& cell = screen[at(top + cy, columns, left + cx * across)];
       const int glyph = display::GlyphOf(cell.ch);
       const std::uint32_t* shape = sheet.Pixels(glyph);
       for (int y = 0; y < ch; ++y) {
         for (int x = 0; x < cw; ++x) {
           const bool ink = (shape[(y / scale) * sheet.GlyphWidth() + x / scale] >> 24) != 0;
           const long want = ink ? cell.fg : cell.bg;
-          const long got =
-              pixels[static_cast<std::size_t>((cy * ch + y) * backend.WindowWidth() + cx * cw + x)];
+          const long got = pixels[at(cy * ch + y, backend.WindowWidth(), cx * cw + x)];
           if (want != got) {
             std::ostringstream out;
             out << "bad cell " << cx << "," << cy << " shows U+" << std::hex
@@ -107,8 +109,7 @@ std::string Compare(const std::vector<ScreenCell>& screen, int columns, int rows
         }
       }
       if (across == 2) {
-        const ScreenCell& fill =
-            screen[static_cast<std::size_t>((top + cy) * columns + left + cx * across + 1)];
+        const ScreenCell& fill = screen[at(top + cy, columns, left + cx * across + 1)];
         if (fill.ch != U' ' || fill.bg != cell.bg) return "bad fill of cell " + std::to_string(cx);
       }
     }
