@@ -12,9 +12,11 @@
 #include "library.h"
 #include "minecount.h"
 #include "options.h"
+#include "palettes.h"
 #include "records_window.h"
 #include "rules.h"
 #include "screen.h"
+#include "telling.h"
 
 namespace game {
 namespace {
@@ -55,10 +57,12 @@ void CreateGame() {
   CoverGrid = console::tilemap::Create(BoardSize, BoardSize);
   CoverBoard();
   BuildScreen();
+  StartPalettes();
   StartOptions();
   NewRound(MineCount);
   TipList = MakeTips();
   StartRecords();
+  StartTelling();
 }
 
 void Frame() {
@@ -94,6 +98,7 @@ void Frame() {
   KeyboardPlay(play);
 
   MineCountKey();
+  PaletteKeyFrame();
   WinTest();
   HoldClockIfLost();
   WriteClock();
@@ -125,6 +130,7 @@ void Frame() {
   if (HelpShown == 1) DrawWhole(*HelpGrid, 10, 15);
   RecordsFrame();
   OptionsFrame();
+  TellFrame();
 }
 
 int StillFrames() {

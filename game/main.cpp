@@ -2,8 +2,9 @@
 // no display to open the window on, too little memory) leaves one line on
 // stderr and exit status -1. In a web page the records directory is kept in
 // the browser's storage, and the page's ?seed=N (the argument --seed=N)
-// starts the first round from a known seed. --terminal plays in the text
-// terminal the game was started in.
+// starts the first round from a known seed. On the desktop --speak speaks
+// through speech-dispatcher (option 4 of the options window), and
+// --terminal plays in the text terminal the game was started in.
 #include <iostream>
 #include <optional>
 #include <string_view>
@@ -14,9 +15,10 @@
 #ifdef __EMSCRIPTEN__
 #include <glyphconsole/platform/web/web_backend.h>
 
-#include "options.h"
 #include "records_file.h"
 #endif
+
+#include "options.h"
 
 #include "program.h"
 
@@ -62,6 +64,10 @@ int main(int argc, char** argv) {
         }
         game::Run(SeedArgument(argc, argv));
 #else
+        // --speak speaks this run, whatever the options file says.
+        for (int i = 1; i < argc; ++i) {
+          if (std::string_view(argv[i]) == "--speak") game::options_state.SpeakAsked = true;
+        }
         game::Run();
 #endif
       },

@@ -415,15 +415,178 @@ def library_pages(args, site, palette):
             check(True, f"{name}: no error in the page's console")
 
 
+class Tree:
+    """The page's accessibility tree as Chromium gives it over the DevTools
+    protocol (Accessibility.getFullAXTree)."""
+
+    def __init__(self, browser):
+        browser.call("Accessibility.enable")
+        self.nodes = {n["nodeId"]: n for n in browser.call("Accessibility.getFullAXTree")["nodes"]}
+        self.browser = browser
+
+    @staticmethod
+    def role(node):
+        return node.get("role", {}).get("value")
+
+    @staticmethod
+    def name(node):
+        return node.get("name", {}).get("value", "")
+
+    def find(self, role, under=None):
+        """The nodes of a role (not ignored), in the tree's order, under a node."""
+        found, stack = [], [under] if under else [n for n in self.nodes.values() if "parentId" not in n]
+        while stack:
+            node = stack.pop(0)
+            if self.role(node) == role and not node.get("ignored"):
+                found.append(node)
+            stack[:0] = [self.nodes[c] for c in node.get("childIds", []) if c in self.nodes]
+        return found
+
+    def grid(self):
+        """The names of the grid's cells, row by row, and the grid's node."""
+        grids = self.find("grid")
+        if len(grids) != 1:
+            raise Failure(f"the page's tree has {len(grids)} grids")
+        rows = self.find("row", grids[0])
+        return [[self.name(c) for c in self.find("gridcell", r)] for r in rows], grids[0]
+
+    def text(self, role):
+        """The text of the region of a role (status, alert)."""
+        regions = self.find(role)
+        return " | ".join(self.name(t) for r in regions for t in self.find("StaticText", r))
+
+    def hidden(self, selector):
+        """Whether the element is left out of the tree (or in it, ignored)."""
+        backend = backend_id(self.browser, selector)
+        return all(n.get("ignored") for n in self.nodes.values() if n.get("backendDOMNodeId") == backend)
+
+    @staticmethod
+    def active(grid):
+        """The backend node id of the grid's active descendant."""
+        for prop in grid.get("properties", []):
+            if prop["name"] == "activedescendant":
+                return prop["value"]["relatedNodes"][0]["backendDOMNodeId"]
+        return None
+
+
+def axe_violations(browser, axe):
+    """What axe-core finds wrong in the page, one line per rule broken."""
+    with open(axe) as f:
+        browser.evaluate(f.read())
+    return browser.evaluate(
+        "axe.run(document).then(r => r.violations.map(v => v.id + ': ' + v.help + ' at ' + "
+        "v.nodes.map(n => n.target.join(' ')).join(', ')))")
+
+
+def backend_id(browser, selector):
+    """The DOM's backend node id of the element a selector finds."""
+    document = browser.call("DOM.getDocument")["root"]["nodeId"]
+    node = browser.call("DOM.querySelector", nodeId=document, selector=selector)["nodeId"]
+    return browser.call("DOM.describeNode", nodeId=node)["node"]["backendNodeId"]
+
+
+def accessibility(args, site, palette):
+    """The page's accessibility tree: a grid of 32 rows of 32 cells named as
+    the board shows them, the focus on the keyboard's cursor, the banner in
+    the live region after a loss, the help's text reachable, the canvas
+    hidden, and nothing axe-core finds wrong; the samples' Accessibility
+    sample the same."""
+    axe = args.axe or os.path.join(os.path.dirname(args.site), "axe", "node_modules", "axe-core",
+                                   "axe.min.js")
+    names = {**{n: str(n) for n in range(1, 9)}, 0: "empty"}
+
+    def expected(board):
+        return [["mine" if (x, y) in board.mines else "flag" if (x, y) in board.flags
+                 else "covered" if (x, y) in board.covered else names[board.digits[(x, y)]]
+                 for x in range(32)] for y in range(32)]
+
+    with Chromium() as browser:
+        page = Page(browser, palette)
+        page.start(site.url("index.html"))
+        page.shot_until(page.all_covered)
+        tree = Tree(browser)
+        cells, _ = tree.grid()
+        check([len(r) for r in cells] == [32] * 32 and {n for r in cells for n in r} == {"covered"},
+              "the tree holds a grid of 32 rows of 32 cells, each named covered")
+        check(tree.hidden("#screen"), "the canvas is hidden from the tree")
+        violations = axe_violations(browser, axe)
+        check(violations == [], f"axe-core finds nothing wrong in the page: {violations}")
+
+        # A flag, a cell uncovered, and the cursor as the grid's focus.
+        page.keys("Right", "f", "Down", "Space")
+        page.shot_until(lambda sh: not page.all_covered(sh))
+        time.sleep(0.2)
+        _, grid = Tree(browser).grid()
+        check(Tree.active(grid) == backend_id(browser, "#glyphconsole-cell-1-1"),
+              "the grid's active descendant is the cell under the cursor")
+        page.key("Left")
+        time.sleep(0.2)
+        _, grid = Tree(browser).grid()
+        check(Tree.active(grid) == backend_id(browser, "#glyphconsole-cell-0-1"),
+              "and follows it as it moves")
+        # A middle click on a covered cell does nothing but hide the cursor,
+        # whose outline would hide its cell's colour.
+        page.click(20, 20, "middle")
+        time.sleep(0.2)
+        cells, _ = Tree(browser).grid()
+        check(cells == expected(Board(page.shot(), page.cell, palette)),
+              "after a flag and an uncovering every cell is named as the board shows it")
+
+        page.key("F1")
+        time.sleep(0.2)
+        check("Space or Enter uncovers" in Tree(browser).text("status"),
+              "F1: the help's text is in the polite live region")
+        page.key("F1")
+
+        # A loss: the banner's words in the assertive live region (or, once in
+        # 1024 rounds, a win's).
+        page.new_round(1023)
+        page.keys("Right", "Space")
+        page.shot_until(lambda sh: page.counts(sh)[0] >= 1022 or page.counts(sh)[1] == 1)
+        page.click(20, 20, "right")  # hides the cursor, which hides a cell's colour
+        shot = page.shot_until(lambda sh: page.counts(sh)[0] == 1023 or page.counts(sh)[1] == 1)
+        time.sleep(0.2)
+        tree = Tree(browser)
+        banner = "You lose! Press R to start again" if page.counts(shot)[1] == 0 else "You win!"
+        check(banner in tree.text("alert"), f"after the round the alert region holds the banner's text "
+                                            f"({tree.text('alert')!r})")
+        cells, _ = tree.grid()
+        check(cells == expected(Board(shot, page.cell, palette)), "and the grid names the mines")
+        violations = axe_violations(browser, axe)
+        check(violations == [], f"axe-core finds nothing wrong after the round: {violations}")
+        browser.check_console()
+
+    with Chromium() as browser:
+        page = Page(browser, palette)
+        page.start(site.url("samples.html"))
+        page.key("a")
+        time.sleep(0.3)
+        cells, _ = Tree(browser).grid()
+        check(cells == [["dark"] * 8] * 4, "samples, A: a grid of 4 rows of 8 lamps, dark")
+        page.keys("Right", "Space")
+        time.sleep(0.3)
+        tree = Tree(browser)
+        cells, grid = tree.grid()
+        check(cells[0][1] == "lit" and "Lamp lit, 1 lit" in tree.text("status"),
+              "Space lights the lamp under the cursor and says so")
+        check(tree.active(grid) == backend_id(browser, "#glyphconsole-cell-1-0"),
+              "the sample's focus is the cursor's lamp")
+        check(tree.hidden("#screen"), "the samples' canvas is hidden from the tree")
+        violations = axe_violations(browser, axe)
+        check(violations == [], f"axe-core finds nothing wrong in the samples' page: {violations}")
+        browser.check_console()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--site", required=True, help="the web build's site directory")
     parser.add_argument("--headless", required=True, help="the desktop build's headless_frames")
     parser.add_argument("--only", help="run this part alone (first_screen, play, ...)")
+    parser.add_argument("--axe", help="axe-core's axe.min.js (tools/install_axe.sh installs it)")
     args = parser.parse_args()
     args.headless = os.path.abspath(args.headless)
     palette = Palette(os.path.join(os.path.dirname(args.headless), "data"))
-    parts = (first_screen, play, keyboard_and_chords, records, scaled, library_pages)
+    parts = (first_screen, play, keyboard_and_chords, records, scaled, library_pages, accessibility)
     try:
         with Site(args.site) as site:
             for part in parts:
