@@ -21,6 +21,9 @@
 #include "platform/platform.h"
 #include "platform/random.h"
 #include "platform/sdl_backend.h"
+#ifndef __EMSCRIPTEN__
+#include "platform/terminal/terminal_backend.h"
+#endif
 #include "platform/sheet.h"
 #include "platform/speech.h"
 #include "platform/view.h"

@@ -64,15 +64,21 @@ foreach(layer IN LISTS glyphconsole_layers)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${layer}/*.cpp)
   file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
        ${CMAKE_CURRENT_SOURCE_DIR}/${layer}/*.h)
-  if(layer STREQUAL "platform" AND EMSCRIPTEN)
-    # In a browser the page's backend stands in for SDL's and X11's.
-    list(FILTER sources EXCLUDE REGEX "/(sdl_backend|x11_[a-z_]*)\\.cpp$")
-    file(GLOB web_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/*.cpp)
-    file(GLOB web_headers CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
-         ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/*.h)
-    list(APPEND sources ${web_sources})
-    list(APPEND headers ${web_headers})
-    file(MAKE_DIRECTORY ${glyphconsole_build_include}/glyphconsole/platform/web)
+  if(layer STREQUAL "platform")
+    # In a browser the page's backend stands in for SDL's and X11's; on the
+    # desktop a text terminal's is there besides the window's.
+    if(EMSCRIPTEN)
+      list(FILTER sources EXCLUDE REGEX "/(sdl_backend|x11_[a-z_]*)\\.cpp$")
+      set(backend web)
+    else()
+      set(backend terminal)
+    endif()
+    file(GLOB backend_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/platform/${backend}/*.cpp)
+    file(GLOB backend_headers CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+         ${CMAKE_CURRENT_SOURCE_DIR}/platform/${backend}/*.h)
+    list(APPEND sources ${backend_sources})
+    list(APPEND headers ${backend_headers})
+    file(MAKE_DIRECTORY ${glyphconsole_build_include}/glyphconsole/platform/${backend})
   endif()
   add_library(${target} STATIC ${sources})
   add_library(glyphconsole::${layer} ALIAS ${target})
