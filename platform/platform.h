@@ -12,6 +12,7 @@
 #error "the platform layer is above the layer being built"
 #endif
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -21,6 +22,7 @@
 #include <system_error>
 #include <vector>
 
+#include "accessibility.h"
 #include "canvas.h"
 #include "pixelmap.h"
 #include "sheet.h"
@@ -129,6 +131,10 @@ inline constexpr int Apostrophe = 222;    ///< `'`
 /// does, with no KeyUp) just after Enter's. The press also counts and is
 /// queued as Enter.
 inline constexpr int AltEnter = 255;
+/// The first of eight codes that no keyboard key has (OnScreen1 + n - 1 for
+/// the nth), for controls on the screen to press as keys: a page's touch
+/// controls (web/web_backend.h).
+inline constexpr int OnScreen1 = 232;
 /// @}
 inline constexpr int Count = 256;  ///< codes are below this
 }  // namespace key
@@ -153,6 +159,7 @@ struct Release {
   int y = 0;                ///< the console pixel's row
   std::uint64_t order = 0;  ///< grows with each release of any button
   bool on_border = false;   ///< let go in the window but outside the console's picture
+  bool touch = false;       ///< a finger's click on a touch screen, not a mouse button's
 };
 
 /// A size in pixels.
@@ -222,6 +229,9 @@ struct Event {
   /// Buttons, Motion and Wheel: the pointer is on the black border around a
   /// scaled picture, outside the console.
   bool on_border = false;
+  /// ButtonDown and ButtonUp: a finger's click on a touch screen, not a
+  /// mouse button's.
+  bool touch = false;
   /// Buttons, Motion and Wheel read through display::PollEvent or
   /// display::WaitEvent: the console cell under (x, y), as display::UpdateMouse
   /// reckons cells (outside the console, -1 among others, on the border).
@@ -255,6 +265,21 @@ class WindowError : public std::runtime_error {
  public:
   /// The error with the reason as its message.
   using std::runtime_error::runtime_error;
+};
+
+/// How a console's cells are drawn, for a backend that shows cells rather
+/// than pixels (the terminal's, see Backend::DescribeCells): a cell's size,
+/// the sheet drawn in the cells' background colours and the character each
+/// glyph stands for.
+struct CellLook {
+  int width = 8;   ///< a cell's width in console pixels (glyph width × scale)
+  int height = 8;  ///< a cell's height in console pixels
+  /// The sheet whose glyphs fill what the glyph leaves of a cell, drawn in
+  /// the cell's background colour; null when there is none.
+  std::shared_ptr<const Sheet> background;
+  /// The Unicode character each glyph of the sheets stands for (0 for an
+  /// empty glyph); glyphs from 256 on show as "?".
+  std::array<char32_t, 256> characters{};
 };
 
 /// The services the console layer draws and reads through. One is installed
@@ -302,6 +327,15 @@ class Backend {
   /// Whether the window is fullscreen now.
   /// @return true when fullscreen
   virtual bool Fullscreen() = 0;
+  /// Tells a backend that shows cells rather than pixels how the console's
+  /// cells are drawn; display::OpenConsole does, before OpenWindow. Backends
+  /// of pixels ignore it.
+  /// @param look the cells' size, background sheet and characters
+  virtual void DescribeCells([[maybe_unused]] const CellLook& look) {}
+  /// Whether the console is shown in a text terminal, as cells of
+  /// characters (MakeTerminalBackend), rather than as pixels.
+  /// @return true in a terminal
+  virtual bool InTerminal() const { return false; }
   /// How the console's picture lies in the window now: scaled by the largest
   /// whole number that fits, centred, black around (see FitView).
   /// @return the view, as FitView gives it for the window's size now
@@ -478,6 +512,15 @@ class Backend {
   /// @return the colour
   std::uint32_t MaskColor() const { return mask_; }
 
+  /// What the program tells a screen reader (see Accessibility): the page's
+  /// backend shows it as the page's accessibility tree, StartSpeech speaks
+  /// it and the headless backend records it.
+  /// @return the accessibility state and its listeners
+  Accessibility& Access() { return access_; }
+  /// The same, to read.
+  /// @return the accessibility state
+  const Accessibility& Access() const { return access_; }
+
  protected:
   /// Reading what was drawn composes what is pending, which changes no pixel
   /// the frame draws, so it is allowed on a const backend.
@@ -496,6 +539,7 @@ class Backend {
 
  private:
   mutable Canvas canvas_;
+  Accessibility access_;
   std::uint32_t mask_ = 0;
   WindowMode mode_ = WindowMode::Fixed;
   View view_;
@@ -510,9 +554,23 @@ Backend& Get();
 void Install(std::unique_ptr<Backend> backend);
 /// The backend of a real window where the program is built for: SDL's
 /// (MakeSdlBackend) on the desktop, the page's canvas (MakeWebBackend) in a
-/// browser. Throws WindowError when there is no display.
+/// browser. On the desktop a text terminal's instead (MakeTerminalBackend)
+/// when GLYPHCONSOLE_BACKEND=terminal is in the environment, or when there is
+/// no display (neither DISPLAY nor WAYLAND_DISPLAY is set, and
+/// GLYPHCONSOLE_BACKEND is not "window") and standard input and output are
+/// a terminal. Throws WindowError when there is no display.
 /// @return the new backend
 std::unique_ptr<Backend> MakeWindowBackend();
+/// The backend a program's arguments and environment ask for:
+/// GLYPHCONSOLE_BACKEND=terminal or =window in the environment chooses
+/// outright; otherwise `--terminal` among the arguments asks for a text
+/// terminal (MakeTerminalBackend), and without it MakeWindowBackend
+/// chooses. In a browser it is always the page's. Throws WindowError when
+/// the one asked for cannot be had.
+/// @param argc the number of arguments, as main has it
+/// @param argv the arguments, as main has them
+/// @return the new backend
+std::unique_ptr<Backend> MakeBackend(int argc, const char* const* argv);
 /// Whether a backend has been installed.
 /// @return true once Install has run
 bool Installed();

@@ -21,8 +21,10 @@ copy() {
     mkdir "$work/src/$layer"
     cp "$repo/$layer/"*.h "$work/src/$layer/"
   done
-  mkdir "$work/src/platform/web"
-  cp "$repo/platform/web/"*.h "$work/src/platform/web/"
+  for backend in web terminal; do
+    mkdir "$work/src/platform/$backend"
+    cp "$repo/platform/$backend/"*.h "$work/src/platform/$backend/"
+  done
 }
 
 copy

@@ -10,6 +10,9 @@ packages=(
   # The keyboard is read on an X connection of its own; the window's pixels
   # are put with Xlib, through MIT-SHM (libXext) where it is proven to work.
   libx11-dev libxext-dev
+  # Speech on the desktop: speech-dispatcher's client library and its header
+  # (the library loads it when speech starts).
+  libspeechd-dev
   libgtest-dev
   xvfb xauth xdotool x11-utils x11-apps imagemagick python3-xlib
   # A second keyboard layout for the real-window tests.
@@ -31,6 +34,9 @@ if [ "${1:-}" = "--test" ]; then
   # The IBM 8 x 8 console font that tools/make_glyphs.py makes the glyph
   # sheets from and their test checks them against.
   packages+=(console-data)
+  # The terminal backend's tests: a terminal emulator to read its screen
+  # back, and tmux to play the game in.
+  packages+=(python3-pyte tmux)
   # The formatting check and the static analysis.
   packages+=(clang-format clang-tidy)
   # The library's API reference, built and checked from its headers.

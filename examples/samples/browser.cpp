@@ -6,8 +6,6 @@
 
 namespace samples {
 
-int SampleKey(int k) { return k < 10 ? u'0' + (k + 1) % 10 : platform::key::F1 + k - 10; }
-
 Browser::Browser() : menu_(console::tilemap::Create(AreaX, display::ConsoleRows)) {
   samples_.push_back(TextSample());
   samples_.push_back(TablesSample());
@@ -19,12 +17,17 @@ Browser::Browser() : menu_(console::tilemap::Create(AreaX, display::ConsoleRows)
   samples_.push_back(ButtonsSample());
   samples_.push_back(DialogsSample());
   samples_.push_back(GridFileSample());
+  samples_.push_back(AccessibilitySample());
   samples_.push_back(FovSample());
   Choose(0);
 }
 
 void Browser::Choose(int k) {
   chosen_ = k;
+  auto& access = platform::Get().Access();
+  access.SetGrid(0, 0, 0, 0, "");
+  access.SetScreenLabel("glyphconsole samples: " +
+                        display::ToBytes(samples_[static_cast<std::size_t>(k)]->Name()));
   samples_[static_cast<std::size_t>(k)]->Choose();
   DrawMenu();
 }
@@ -35,17 +38,9 @@ void Browser::DrawMenu() {
   Caption(*menu_, 1, 1, u"samples", Accent, 1);
   for (int k = 0; k < Count(); ++k) {
     const std::int32_t row = 3 + 2 * k;
-    // The key, then the name from the fourth column.
-    display::text entry;
-    if (k < 10) {
-      entry = display::text(1, static_cast<char16_t>(SampleKey(k)));
-      entry += u"  ";
-    } else {
-      entry = u"F";
-      entry += display::FromBytes(std::to_string(k - 9));
-      entry += u" ";
-    }
-    entry += samples_[static_cast<std::size_t>(k)]->Name();
+    const auto key = static_cast<char16_t>(Key(k));
+    const display::text entry =
+        display::text(1, key) + u"  " + samples_[static_cast<std::size_t>(k)]->Name();
     const bool chosen = k == chosen_;
     menu_->SetTiles(0, row, AreaX - 1, 1, 0, Ink, chosen ? Green : 1, console::NoForce);
     Caption(*menu_, 1, row, entry, chosen ? Accent : Ink, console::Keep);
@@ -68,7 +63,7 @@ void Browser::SaveScreenshot() {
 
 void Browser::Frame() {
   for (int k = 0; k < Count(); ++k) {
-    if (platform::Get().KeyHits(SampleKey(k)) > 0) Choose(k);
+    if (platform::Get().KeyHits(Key(k)) > 0) Choose(k);
   }
   const bool screenshot = platform::Get().KeyHits(platform::key::F12) > 0;
   display::UpdateMouse();

@@ -91,14 +91,11 @@ std::unique_ptr<Sample> WindowsSample();
 std::unique_ptr<Sample> ButtonsSample();
 std::unique_ptr<Sample> DialogsSample();
 std::unique_ptr<Sample> GridFileSample();
+std::unique_ptr<Sample> AccessibilitySample();
 std::unique_ptr<Sample> FovSample();
 
-// The key that chooses sample k (0-based): 1 to 9, then 0 for the tenth,
-// then F1, F2, … for the ones after.
-int SampleKey(int k);
-
-// The whole program's frame: the menu on the left, the keys that choose a
-// sample (SampleKey), F12 that saves a screenshot, and the chosen sample.
+// The whole program's frame: the menu on the left, the keys 1 to 9, 0, A and B
+// that choose a sample, F12 that saves a screenshot, and the chosen sample.
 class Browser {
  public:
   // The file F12 writes.
@@ -107,7 +104,10 @@ class Browser {
   Browser();
   // Clears nothing and flips nothing: call it between Clear and Flip.
   void Frame();
-  // Chooses sample k (0-based) and starts it.
+  // The key that chooses sample k (0-based): 1 to 9, 0, then A.
+  static int Key(int k) { return k < 10 ? '0' + (k + 1) % 10 : 'A' + k - 10; }
+  // Chooses sample k (0-based) and starts it; what a screen reader is told
+  // starts afresh with it, labelled with the sample's name.
   void Choose(int k);
   int Chosen() const { return chosen_; }
   // Whether the chosen sample's picture changes by itself (Sample::Moving).
