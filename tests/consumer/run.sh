@@ -86,6 +86,7 @@ include/glyphconsole/display/strings.h
 include/glyphconsole/display/tileset.h
 include/glyphconsole/display/tokenizer.h
 include/glyphconsole/display/unicode.h
+include/glyphconsole/platform/accessibility.h
 include/glyphconsole/platform/canvas.h
 include/glyphconsole/platform/files.h
 include/glyphconsole/platform/headless_backend.h
@@ -94,6 +95,8 @@ include/glyphconsole/platform/platform.h
 include/glyphconsole/platform/random.h
 include/glyphconsole/platform/sdl_backend.h
 include/glyphconsole/platform/sheet.h
+include/glyphconsole/platform/speech.h
+include/glyphconsole/platform/terminal/terminal_backend.h
 include/glyphconsole/platform/view.h
 include/glyphconsole/widgets/dialogs.h
 include/glyphconsole/widgets/gadget.h
