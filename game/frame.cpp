@@ -12,9 +12,11 @@
 #include "library.h"
 #include "minecount.h"
 #include "options.h"
+#include "palettes.h"
 #include "records_window.h"
 #include "rules.h"
 #include "screen.h"
+#include "telling.h"
 #include "touch.h"
 
 namespace game {
@@ -56,10 +58,12 @@ void CreateGame() {
   CoverGrid = console::tilemap::Create(BoardSize, BoardSize);
   CoverBoard();
   BuildScreen();
+  StartPalettes();
   StartOptions();
   NewRound(MineCount);
   TipList = MakeTips();
   StartRecords();
+  StartTelling();
   StartTouch();
 }
 
@@ -96,6 +100,7 @@ void Frame() {
   KeyboardPlay(play);
 
   MineCountKey();
+  PaletteKeyFrame();
   WinTest();
   HoldClockIfLost();
   WriteClock();
@@ -127,6 +132,7 @@ void Frame() {
   if (HelpShown == 1) DrawWhole(*HelpGrid, 10, 15);
   RecordsFrame();
   OptionsFrame();
+  TellFrame();
   TouchFrame();
 }
 

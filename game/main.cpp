@@ -3,7 +3,8 @@
 // stderr and exit status -1. In a web page the records directory is kept in
 // the browser's storage, the page's ?seed=N (the argument --seed=N) starts
 // the first round from a known seed and ?long-press=MS sets how long a
-// finger holds a press to flag.
+// finger holds a press to flag. On the desktop --speak speaks through
+// speech-dispatcher (option 4 of the options window).
 #include <cstdint>
 #include <iostream>
 #include <optional>
@@ -15,10 +16,11 @@
 #ifdef __EMSCRIPTEN__
 #include <glyphconsole/platform/web/web_backend.h>
 
-#include "options.h"
 #include "records_file.h"
 #include "touch.h"
 #endif
+
+#include "options.h"
 
 #include "program.h"
 
@@ -66,6 +68,10 @@ int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
             static_cast<std::int32_t>(NumberArgument(argc, argv, "--long-press=").value_or(0));
         game::Run(NumberArgument(argc, argv, "--seed="));
 #else
+        // --speak speaks this run, whatever the options file says.
+        for (int i = 1; i < argc; ++i) {
+          if (std::string_view(argv[i]) == "--speak") game::options_state.SpeakAsked = true;
+        }
         game::Run();
 #endif
       },

@@ -7,11 +7,13 @@
 #include <glyphconsole/display/mouse.h>
 #include <glyphconsole/platform/files.h>
 #include <glyphconsole/platform/platform.h>
+#include <glyphconsole/platform/speech.h>
 
 #include "frame.h"
 #include "library.h"
 #include "panel.h"
 #include "rules.h"
+#include "telling.h"
 #include "user_files.h"
 
 namespace game {
@@ -33,8 +35,12 @@ constexpr OptionText kTexts[OptionCount] = {
     {"safe-first-click", "Safe first click"},
     {"no-guess", "No guessing needed"},
     {"question-marks", "Question marks"},
+    {"speak", "Speak"},
     {"flag-mode", "Flag mode"},
 };
+
+// The palette's word in the file.
+constexpr std::string_view kPaletteWord = "palette";
 
 OptionsState& S() { return options_state; }
 
@@ -55,18 +61,43 @@ void Save() {
     return;
   }
   const std::string file = (s.Directory / OptionsFileName).string();
-  if (const std::error_code e = platform::WriteFileAtomically(file, FormatOptions(s.On))) {
+  if (const std::error_code e =
+          platform::WriteFileAtomically(file, FormatOptions(s.On, s.Colours))) {
     s.Problem = "Options are not being kept: cannot write " + file + ": " + e.message() + ".";
     return;
   }
   s.Problem.clear();
 }
 
+bool SpeakOn() { return S().On[Speak] || S().SpeakAsked; }
+
+// Speech as the options ask for it; why it cannot speak stays for the window.
+void ApplySpeech() {
+  auto& s = S();
+  auto& backend = platform::Get();
+  s.SpeechProblem.clear();
+  if (!SpeakOn()) {
+    platform::StopSpeech(backend);
+    return;
+  }
+  s.SpeechProblem = platform::StartSpeech(backend);
+}
+
 void Toggle(Option option) {
   auto& s = S();
   const Rules before = ChosenRules();
-  s.On[option] = !s.On[option];
+  if (option == Speak) {
+    // --speak counts as on: the key turns speech off, and the file says so.
+    s.On[Speak] = !SpeakOn();
+    s.SpeakAsked = false;
+    ApplySpeech();
+  } else {
+    s.On[option] = !s.On[option];
+  }
   Save();
+  std::string said = std::string(kTexts[option].name) + (OptionOn(option) ? " on" : " off");
+  if (option == Speak && !s.SpeechProblem.empty()) said += ". " + s.SpeechProblem;
+  Tell(said);
   // A round with nothing uncovered yet is laid out again under the new rules.
   if (ChosenRules() != before && RevealedCount == 0 && RoundLost == 0 && RoundWon == 0) {
     NewRound(MineCount);
@@ -75,7 +106,7 @@ void Toggle(Option option) {
 
 }  // namespace
 
-std::optional<OptionSet> ParseOptions(std::string_view bytes) {
+std::optional<OptionSet> ParseOptions(std::string_view bytes, Palette* colours) {
   if (bytes.size() > MaxOptionsFileSize || !bytes.starts_with(kHeader) || !bytes.ends_with(kEnd) ||
       bytes.size() < kHeader.size() + kEnd.size()) {
     return std::nullopt;
@@ -83,6 +114,7 @@ std::optional<OptionSet> ParseOptions(std::string_view bytes) {
   std::string_view body = bytes.substr(kHeader.size(), bytes.size() - kHeader.size() - kEnd.size());
   OptionSet on{};
   std::array<bool, OptionCount> seen{};
+  std::optional<Palette> palette;
   while (!body.empty()) {
     const std::size_t eol = body.find('\n');
     if (eol == std::string_view::npos) return std::nullopt;
@@ -91,6 +123,12 @@ std::optional<OptionSet> ParseOptions(std::string_view bytes) {
     const std::size_t space = line.find(' ');
     if (space == std::string_view::npos) return std::nullopt;
     const std::string_view word = line.substr(0, space), value = line.substr(space + 1);
+    if (word == kPaletteWord) {
+      if (palette) return std::nullopt;
+      palette = PaletteOfWord(value);
+      if (!palette) return std::nullopt;
+      continue;
+    }
     if (value != "on" && value != "off") return std::nullopt;
     bool known = false;
     for (int i = 0; i < OptionCount; ++i) {
@@ -101,16 +139,25 @@ std::optional<OptionSet> ParseOptions(std::string_view bytes) {
     }
     if (!known) return std::nullopt;
   }
+  if (colours != nullptr) *colours = palette.value_or(Palette::Own);
   return on;
 }
 
-std::string FormatOptions(const OptionSet& options) {
+std::string FormatOptions(const OptionSet& options, Palette colours) {
   std::string out(kHeader);
   for (int i = 0; i < OptionCount; ++i) {
-    // Flag mode only when on: a desktop's file stays as it always was.
-    if (i == FlagMode && !options[i]) continue;
+    // Speech and flag mode off go unwritten, as a missing line means: a file
+    // of a game that knows neither option stays readable by it.
+    if ((i == Speak || i == FlagMode) && !options[i]) continue;
     out += kTexts[i].word;
     out += options[i] ? " on\n" : " off\n";
+  }
+  // Likewise the game's own colours.
+  if (colours != Palette::Own) {
+    out += kPaletteWord;
+    out += ' ';
+    out += PaletteWord(colours);
+    out += '\n';
   }
   out += kEnd;
   return out;
@@ -118,16 +165,19 @@ std::string FormatOptions(const OptionSet& options) {
 
 fs::path OptionsDirectory() { return UserDirectory("XDG_CONFIG_HOME", ".config"); }
 
-void StartOptions() {
+namespace {
+
+void ReadOptions() {
   auto& s = S();
-  s = OptionsState{};
   s.Directory = OptionsDirectory();
   if (s.Directory.empty()) return;
   const fs::path file = s.Directory / OptionsFileName;
   SmallFile read = ReadSmallFile(file, MaxOptionsFileSize);
   if (read.state == SmallFile::Read) {
-    if (const auto on = ParseOptions(read.bytes)) {
+    Palette colours = Palette::Own;
+    if (const auto on = ParseOptions(read.bytes, &colours)) {
       s.On = *on;
+      s.Colours = colours;
       return;
     }
     read.why = "not a whole options file";
@@ -138,23 +188,54 @@ void StartOptions() {
   }
 }
 
-bool OptionOn(Option option) { return S().On[option]; }
+}  // namespace
+
+void StartOptions() {
+  auto& s = S();
+  // --speak was noted before start-up.
+  const bool asked = s.SpeakAsked;
+  s = OptionsState{};
+  s.SpeakAsked = asked;
+  ReadOptions();
+  if (SpeakOn()) ApplySpeech();
+  ShowPalette(s.Colours);
+}
+
+bool OptionOn(Option option) { return option == Speak ? SpeakOn() : S().On[option]; }
 
 Rules ChosenRules() {
   if (OptionOn(NoGuess)) return Rules::NoGuess;
   return OptionOn(SafeFirstClick) ? Rules::SafeFirstClick : Rules::Old;
 }
 
+namespace {
+// The option's line a finger's tap this frame landed on, or -1.
+int TappedLine() {
+  const bool tapped = display::MouseTouched == 1 && display::MouseLeftReleased == 1;
+  const bool on_line =
+      display::MouseCellX >= BoardLeft && display::MouseCellX < BoardLeft + PanelColumns;
+  return tapped && on_line ? display::MouseCellY - BoardTop - kFirstOptionLine : -1;
+}
+}  // namespace
+
+void PaletteKeyFrame() {
+  auto& s = S();
+  // The colours' line comes after the options' own.
+  const bool hit = platform::Get().KeyHits(PaletteKey) > 0 || TappedLine() == WindowOptions;
+  if (!hit || OptionsShown != 1) return;
+  s.Colours = NextPalette(s.Colours);
+  ShowPalette(s.Colours);
+  Save();
+  Tell(std::string(PaletteTold(s.Colours)));
+}
+
 void OptionsFrame() {
   auto& s = S();
   auto& input = platform::Get();
   // A finger's tap on an option's line turns it on or off as its key does.
-  const bool tapped = display::MouseTouched == 1 && display::MouseLeftReleased == 1;
-  const int row = display::MouseCellY - BoardTop - kFirstOptionLine;
-  const bool on_line =
-      display::MouseCellX >= BoardLeft && display::MouseCellX < BoardLeft + PanelColumns;
+  const int row = TappedLine();
   for (int i = 0; i < WindowOptions; ++i) {
-    const bool hit = input.KeyHits('1' + i) > 0 || (tapped && on_line && row == i);
+    const bool hit = input.KeyHits('1' + i) > 0 || row == i;
     if (hit && OptionsShown == 1) Toggle(static_cast<Option>(i));
   }
   if (input.KeyHits(FlagModeKey) > 0) Toggle(FlagMode);
@@ -176,15 +257,29 @@ std::vector<std::string> OptionsLines() {
   for (int i = 0; i < WindowOptions; ++i) {
     std::string line = std::to_string(i + 1) + "  " + kTexts[i].name;
     const bool implied = i == SafeFirstClick && !s.On[i] && s.On[NoGuess];
-    const char* state = s.On[i] ? "on" : implied ? "on (2)" : "off";
+    const char* state = OptionOn(static_cast<Option>(i)) ? "on" : implied ? "on (2)" : "off";
     line.resize(static_cast<std::size_t>(PanelColumns) - 6, ' ');
     lines.push_back(line + state);
   }
+  const std::string_view colours = PaletteName(s.Colours);
+  std::string line = "5  Colours";
+  line.resize(static_cast<std::size_t>(PanelColumns) - colours.size(), ' ');
+  lines.push_back(line.append(colours));
   lines.emplace_back("");
-  lines.emplace_back(s.Touched ? "Tap an option to turn it on or" : "Press 1, 2 or 3 to turn an");
+  if (!s.SpeechProblem.empty()) {
+    for (auto& l : Wrap(s.SpeechProblem, PanelColumns)) lines.push_back(std::move(l));
+    lines.emplace_back("");
+  }
+  lines.emplace_back(s.Touched ? "Tap an option to turn it on or" : "Press 1 to 4 to turn an");
   lines.emplace_back(s.Touched ? "off. Mines are" : "option on or off. Mines are");
   for (const char* text : {"laid out by the new rules from", "the next round."}) {
     lines.emplace_back(text);
+  }
+  lines.emplace_back("");
+  for (auto& l : Wrap("Press 5 for the next colours: the game's own, for red-green or blue-yellow "
+                      "colour blindness, or of high contrast.",
+                      PanelColumns)) {
+    lines.push_back(std::move(l));
   }
   if (s.On[NoGuess] && RoundRules == Rules::SafeFirstClick && RevealedCount > 0) {
     lines.emplace_back("");

@@ -34,6 +34,8 @@ struct RulesState {
   // Set when a round to be played without guessing had to start with a safe
   // first click only; whoever says so clears it.
   bool NoGuessMissed = false;
+  // How many rounds NewRound has started.
+  std::int32_t RoundsStarted = 0;
 };
 inline RulesState rules_state;
 inline std::shared_ptr<console::tilemap>& BoardGrid = rules_state.BoardGrid;
@@ -48,6 +50,7 @@ inline std::int32_t& FrozenTime = rules_state.FrozenTime;
 inline Rules& RoundRules = rules_state.RoundRules;
 inline std::int32_t& MinesToLay = rules_state.MinesToLay;
 inline bool& NoGuessMissed = rules_state.NoGuessMissed;
+inline std::int32_t& RoundsStarted = rules_state.RoundsStarted;
 inline void ResetRules() { rules_state = RulesState{}; }
 
 // Glyphs the rules read back.

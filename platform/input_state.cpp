@@ -89,6 +89,12 @@ void InputState::Button(int button, bool down, bool touch) {
   e.touch = touch;
 }
 
+void InputState::ReleaseButtons() {
+  for (int button = 1; button <= MouseButtons; ++button) {
+    if (down_[button]) Button(button, false);
+  }
+}
+
 void InputState::Wheel(int dx, int dy) {
   Event& e = Push(EventType::Wheel);
   e.wheel_x = dx;

@@ -16,6 +16,7 @@
 #include <system_error>
 #include <vector>
 
+#include "accessibility.h"
 #include "canvas.h"
 #include "pixelmap.h"
 #include "sheet.h"
@@ -481,6 +482,15 @@ class Backend {
   /// @return the colour
   std::uint32_t MaskColor() const { return mask_; }
 
+  /// What the program tells a screen reader (see Accessibility): the page's
+  /// backend shows it as the page's accessibility tree, StartSpeech speaks
+  /// it and the headless backend records it.
+  /// @return the accessibility state and its listeners
+  Accessibility& Access() { return access_; }
+  /// The same, to read.
+  /// @return the accessibility state
+  const Accessibility& Access() const { return access_; }
+
  protected:
   /// Reading what was drawn composes what is pending, which changes no pixel
   /// the frame draws, so it is allowed on a const backend.
@@ -499,6 +509,7 @@ class Backend {
 
  private:
   mutable Canvas canvas_;
+  Accessibility access_;
   std::uint32_t mask_ = 0;
   WindowMode mode_ = WindowMode::Fixed;
   View view_;

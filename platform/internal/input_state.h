@@ -68,6 +68,9 @@ class InputState {
   // A release counts even when the press came in the same frame, and is
   // kept with the pointer position of the moment; `touch` marks a finger's.
   void Button(int button, bool down, bool touch = false);
+  // Every button held is let go where the pointer is, as its release would:
+  // for a window whose releases stop coming (the focus gone elsewhere).
+  void ReleaseButtons();
   void Wheel(int dx, int dy);
   // A window without the focus gets no key releases: every key counts as up
   // when the focus goes or comes.

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,11 @@ void glyphconsole_web_message(const char* caption, const char* text);
 double glyphconsole_web_time_origin();
 int glyphconsole_web_keep(const char* path);
 int glyphconsole_web_store();
+void glyphconsole_web_access_screen(const char* label);
+void glyphconsole_web_access_grid(int columns, int rows, const char* label);
+void glyphconsole_web_access_cell(int column, int row, const char* label);
+void glyphconsole_web_access_focus(int column, int row);
+void glyphconsole_web_access_announce(const char* text, int assertive);
 void glyphconsole_web_controls(const char* spec);
 void glyphconsole_web_switch(int key, int on);
 void glyphconsole_web_touch(int long_press_ms, int cell);
@@ -49,11 +55,43 @@ enum Input : std::uint8_t {
   kResize = 9,    // width, height
   kHide = 10,     // hidden
   kPointer = 11,  // entered
+  kLetGo = 12,    // -
+};
+
+// The page's accessibility tree, beside the canvas, told only what changed.
+class PageTree final : public AccessibilityListener {
+ public:
+  void Attached(const Accessibility& told) override {
+    const AccessibleGridPlace& grid = told.Grid();
+    glyphconsole_web_access_screen(told.ScreenLabel().c_str());
+    glyphconsole_web_access_grid(grid.columns, grid.rows, grid.label.c_str());
+    for (int row = 0; row < grid.rows; ++row) {
+      for (int column = 0; column < grid.columns; ++column) {
+        const std::string& label = told.CellLabel(column, row);
+        if (!label.empty()) glyphconsole_web_access_cell(column, row, label.c_str());
+      }
+    }
+    glyphconsole_web_access_focus(told.FocusColumn(), told.FocusRow());
+  }
+  void ScreenLabel(const std::string& label) override {
+    glyphconsole_web_access_screen(label.c_str());
+  }
+  void CellLabel(int column, int row, const std::string& label) override {
+    glyphconsole_web_access_cell(column, row, label.c_str());
+  }
+  void Focus(int column, int row, const std::string&) override {
+    glyphconsole_web_access_focus(column, row);
+  }
+  void Announce(const std::string& text, Urgency urgency) override {
+    glyphconsole_web_access_announce(text.c_str(), urgency == Urgency::Assertive ? 1 : 0);
+  }
 };
 
 class WebBackend : public PumpedBackend {
  public:
-  WebBackend() : origin_(glyphconsole_web_time_origin()) {}
+  WebBackend() : origin_(glyphconsole_web_time_origin()) {
+    Access().Listen(std::make_shared<PageTree>());
+  }
 
   void OpenWindow(int width, int height, const std::string& title) override {
     if (width <= 0 || height <= 0) throw WindowError("Cannot open the window: no size");
@@ -154,7 +192,12 @@ class WebBackend : public PumpedBackend {
           input_.Move(e[3], e[4]);
           input_.Wheel(e[1], e[2]);
           break;
-        case kFocus: input_.Focus(e[1] != 0); break;
+        case kFocus:
+          input_.Focus(e[1] != 0);
+          // The releases of buttons held now go to whatever has the focus.
+          if (e[1] == 0) input_.ReleaseButtons();
+          break;
+        case kLetGo: input_.ReleaseButtons(); break;
         case kResize:
           Fit(e[1], e[2]);
           input_.WindowChanged(WindowChange::Resized, e[1], e[2]);

@@ -22,8 +22,11 @@ namespace glyphconsole::platform {
 /// is laid over the page at the largest whole multiple of the console's size
 /// that fits the page's device pixels, centred on black; fullscreen is the
 /// browser's Fullscreen API; while the page's tab is hidden nothing is
-/// presented. The clock is the page's, in milliseconds since the epoch,
-/// wrapped in 32 bits. MessageBox shows the browser's alert.
+/// presented. A focus loss, a pointer the browser cancels and a pointer
+/// capture lost each release every mouse button held, where the pointer
+/// is, since the page gets no release for them. The clock is the page's, in
+/// milliseconds since the epoch, wrapped in 32 bits. MessageBox shows the
+/// browser's alert.
 ///
 /// On a touch screen a finger plays as the mouse does, its clicks marked as
 /// a finger's (Release::touch): a tap (a press let go before it moved more

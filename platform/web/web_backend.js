@@ -19,6 +19,9 @@ mergeInto(LibraryManager.library, {
     wheelLeft: 0,
     wheelUp: 0,
     hidden: false,
+    // The accessibility tree: its landmark, heading, grid, cells (row by
+    // row) and the two live regions, made at the first call that needs them.
+    tree: null,
     // The page's size last told to the backend, in device pixels.
     told: [0, 0],
 
@@ -355,6 +358,35 @@ mergeInto(LibraryManager.library, {
       GlyphWeb.entry = entry;
     },
 
+    // Seen by assistive technology only: the canvas is hidden from it and
+    // this holds what the program told instead.
+    makeTree: function() {
+      if (GlyphWeb.tree) return GlyphWeb.tree;
+      var make = function(tag, attributes, parent) {
+        var element = document.createElement(tag);
+        for (var name in attributes) element.setAttribute(name, attributes[name]);
+        if (parent) parent.appendChild(element);
+        return element;
+      };
+      var main = make('main', {id: 'glyphconsole-access'});
+      // Out of sight, as screen-reader-only text is kept: one pixel, clipped.
+      main.style.cssText = 'position:absolute;left:0;top:0;width:1px;height:1px;overflow:hidden;' +
+                           'clip-path:inset(50%);white-space:nowrap;';
+      var tree = {
+        main: main,
+        heading: make('h1', {}, main),
+        grid: make('div', {role: 'grid', id: 'glyphconsole-grid', tabindex: '0'}, main),
+        cells: [],
+        columns: 0,
+        polite: make('div', {role: 'status', 'aria-live': 'polite', id: 'glyphconsole-polite'}, main),
+        assertive: make('div', {role: 'alert', 'aria-live': 'assertive',
+                                id: 'glyphconsole-assertive'}, main),
+      };
+      document.body.appendChild(main);
+      GlyphWeb.tree = tree;
+      return tree;
+    },
+
     listen: function() {
       var push = GlyphWeb.push;
       var key = function(down) {
@@ -403,6 +435,11 @@ mergeInto(LibraryManager.library, {
         var p = GlyphWeb.point(e);
         push(6, 0, p[0], p[1]);
       }, true);
+      // A pointer the browser took over, or whose capture went, sends no
+      // release: every button held counts as let go.
+      var letGo = function() { push(12); };
+      window.addEventListener('pointercancel', letGo, true);
+      window.addEventListener('lostpointercapture', letGo, true);
       window.addEventListener('contextmenu', function(e) { e.preventDefault(); }, true);
       window.addEventListener('wheel', function(e) {
         e.preventDefault();
@@ -457,6 +494,8 @@ mergeInto(LibraryManager.library, {
     canvas.height = height;
     canvas.style.position = 'absolute';
     canvas.style.imageRendering = 'pixelated';
+    // The page's accessibility tree tells what the picture shows.
+    canvas.setAttribute('aria-hidden', 'true');
     GlyphWeb.canvas = canvas;
     GlyphWeb.context = canvas.getContext('2d', {alpha: false});
     GlyphWeb.image = null;
@@ -467,6 +506,70 @@ mergeInto(LibraryManager.library, {
       GlyphWeb.state.flips = GlyphWeb.state.flips || 0;
       GlyphWeb.listen();
     }
+  },
+
+  // The accessibility tree: the screen's label, the grid made afresh with
+  // columns × rows empty cells, one cell's label, the focus and an
+  // announcement (assertive: at once).
+  glyphconsole_web_access_screen__deps: ['$GlyphWeb'],
+  glyphconsole_web_access_screen: function(label) {
+    var tree = GlyphWeb.makeTree();
+    var text = UTF8ToString(label);
+    tree.heading.textContent = text;
+    tree.main.setAttribute('aria-label', text || document.title);
+  },
+  glyphconsole_web_access_grid__deps: ['$GlyphWeb'],
+  glyphconsole_web_access_grid: function(columns, rows, label) {
+    var tree = GlyphWeb.makeTree();
+    var grid = tree.grid;
+    grid.textContent = '';
+    grid.setAttribute('aria-label', UTF8ToString(label) || 'Grid');
+    grid.setAttribute('aria-rowcount', rows);
+    grid.setAttribute('aria-colcount', columns);
+    tree.cells = [];
+    tree.columns = columns;
+    for (var y = 0; y < rows; y++) {
+      var row = document.createElement('div');
+      row.setAttribute('role', 'row');
+      row.setAttribute('aria-rowindex', y + 1);
+      for (var x = 0; x < columns; x++) {
+        var cell = document.createElement('div');
+        cell.setAttribute('role', 'gridcell');
+        cell.setAttribute('aria-colindex', x + 1);
+        cell.id = 'glyphconsole-cell-' + x + '-' + y;
+        row.appendChild(cell);
+        tree.cells.push(cell);
+      }
+      grid.appendChild(row);
+    }
+    if (rows > 0 && columns > 0) {
+      grid.setAttribute('aria-activedescendant', tree.cells[0].id);
+      grid.focus({preventScroll: true});
+    } else {
+      grid.removeAttribute('aria-activedescendant');
+    }
+  },
+  glyphconsole_web_access_cell__deps: ['$GlyphWeb'],
+  glyphconsole_web_access_cell: function(column, row, label) {
+    var tree = GlyphWeb.makeTree();
+    var cell = tree.cells[row * tree.columns + column];
+    if (cell) cell.textContent = UTF8ToString(label);
+  },
+  glyphconsole_web_access_focus__deps: ['$GlyphWeb'],
+  glyphconsole_web_access_focus: function(column, row) {
+    var tree = GlyphWeb.makeTree();
+    var cell = tree.cells[row * tree.columns + column];
+    if (cell) tree.grid.setAttribute('aria-activedescendant', cell.id);
+  },
+  glyphconsole_web_access_announce__deps: ['$GlyphWeb'],
+  glyphconsole_web_access_announce: function(text, assertive) {
+    var region = assertive ? GlyphWeb.makeTree().assertive : GlyphWeb.makeTree().polite;
+    // A line of its own each time, so that the same words said again are
+    // heard again; the last few stay.
+    var line = document.createElement('p');
+    line.textContent = UTF8ToString(text);
+    region.appendChild(line);
+    while (region.childNodes.length > 4) region.removeChild(region.firstChild);
   },
 
   // The page's size in device pixels, into the two ints at `out`.
@@ -498,8 +601,12 @@ mergeInto(LibraryManager.library, {
     var state = GlyphWeb.state;
     state.flips++;
     if (!changed) return;
-    if (state.frames === 0) state.firstFrameTime = performance.now();
     state.frames++;
+    if (state.frames === 1) {
+      state.firstFrameTime = performance.now();
+      // For what the page leaves until the program shows (its service worker).
+      window.dispatchEvent(new Event('glyphconsole-first-frame'));
+    }
   },
 
   // Lays the canvas over the page's device pixels as the backend's view

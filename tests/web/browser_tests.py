@@ -10,15 +10,21 @@ end-to-end test does. Any error in a page's console fails the test.
     tests/web/browser_tests.py --site build-web/site --headless build/tests/headless_frames
 """
 import argparse
+import gzip
 import os
+import re
+import shutil
+import subprocess
 import sys
 import tempfile
 import time
+import urllib.request
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from play import CELL_COLUMNS, Board, Failure, Palette, Shot, check, rgb_of_png, run  # noqa: E402
 from devtools import BrowserError, Chromium, Site  # noqa: E402
 
+REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 CANVAS = "#screen"
 RECORDS = "/home/web_user/.local/share/vornect/records.txt"
 
@@ -273,6 +279,35 @@ def keyboard_and_chords(args, site, palette):
                               f"loses, showing every mine")
             page.key("r")
         check(opened_chord and lost_chord, "both chords were tried")
+        browser.check_console()
+
+
+def lost_release(args, site, palette):
+    """A left button held when the page loses the focus, or when the browser
+    cancels the pointer or takes its capture away, sends no release: the
+    game lets go of it, so that a right click then flags rather than
+    chords."""
+    flag = palette[10]
+    with Chromium() as browser:
+        page = Page(browser, palette)
+        page.start(site.url("index.html"))
+        page.shot_until(page.all_covered)
+        cell = page.cell
+        ways = (("the focus lost", "new FocusEvent('blur')"),
+                ("the pointer cancelled", "new PointerEvent('pointercancel')"),
+                ("the pointer's capture lost", "new PointerEvent('lostpointercapture')"))
+        for n, (what, event) in enumerate(ways):
+            # Held over the tips, off the board, where its release does nothing.
+            browser.move(*page.point(1, 1))
+            browser.press("left")
+            browser.evaluate(f"window.dispatchEvent({event}), 0")
+            if "Focus" in event:
+                browser.evaluate("window.dispatchEvent(new FocusEvent('focus')), 0")
+            page.click(4 + 3 * n, 6, "right")
+            shot = page.shot_until(lambda sh: flag in sh.cell_pixels(6 + 3 * n, 9, cell))
+            browser.release("left")
+            check(flag in shot.cell_pixels(6 + 3 * n, 9, cell),
+                  f"{what} with the left button held: a right click then flags")
         browser.check_console()
 
 
@@ -640,7 +675,8 @@ def touch_phone(browser, site, palette, width, height, ratio):
 
 
 def library_pages(args, site, palette):
-    """hello and the samples program run without an error in the console."""
+    """hello and the samples program run without an error in the console,
+    and with the library's icon."""
     for name in ("hello", "samples"):
         with Chromium() as browser:
             page = Page(browser, palette)
@@ -658,6 +694,265 @@ def library_pages(args, site, palette):
                 time.sleep(0.05)
             browser.check_console()
             check(True, f"{name}: no error in the page's console")
+            check("/favicon.ico" not in site.requested, f"{name}: no request for a favicon.ico")
+
+
+def served_as_a_host_does(site):
+    """Each kind of file the page is made of, asked for as a browser does:
+    its MIME type, and gzipped where that pays."""
+    want = {"vornect.wasm": ("application/wasm", "gzip"), "vornect.js": ("text/javascript", "gzip"),
+            "vornect.data": ("application/octet-stream", "gzip"),
+            "vornect.webmanifest": ("application/manifest+json", None),
+            "vornect-192.png": ("image/png", None)}
+    for name, (kind, encoding) in want.items():
+        request = urllib.request.Request(site.url(name), headers={"Accept-Encoding": "gzip, deflate"})
+        with urllib.request.urlopen(request) as reply:
+            body = reply.read()
+            got = (reply.headers["Content-Type"], reply.headers["Content-Encoding"])
+        if encoding:
+            body = gzip.decompress(body)
+        with open(os.path.join(site.directory, name), "rb") as f:
+            same = f.read() == body
+        check(got == (kind, encoding) and same, f"{name} is served as {kind}"
+                                                f"{', gzipped' if encoding else ''} ({got})")
+
+
+def rebuild(site_dir, marker):
+    """What a new build of the game's page does to the site: the page
+    changed (a marker in its head), and its service worker written again
+    for the new content, as the build writes it."""
+    with open(os.path.join(site_dir, "vornect.html"), encoding="utf-8") as f:
+        html = f.read()
+    html = html.replace("<head>", f'<head>\n<meta name="glyphconsole-build" content="{marker}">', 1)
+    for name in ("vornect.html", "index.html"):
+        with open(os.path.join(site_dir, name), "w", encoding="utf-8") as f:
+            f.write(html)
+    with open(os.path.join(site_dir, "vornect.sw.js"), encoding="utf-8") as f:
+        files = re.search(r"var FILES = \[(.*)\];", f.read()).group(1).replace("'", "").replace(" ", "")
+    subprocess.run(["cmake", f"-DDIR={site_dir}", "-DNAME=vornect", f"-DFILES={files}",
+                    f"-DTEMPLATE={REPO}/platform/web/offline.js",
+                    "-P", f"{REPO}/cmake/glyphconsole_offline.cmake"], check=True)
+
+
+def kept_caches(browser):
+    return browser.evaluate("caches.keys().then(k => k.filter(n => n.startsWith('glyphconsole-vornect-')))")
+
+
+def offline(args, site, palette):
+    """The game's page installable and kept for use without a network,
+    served as ./run web serves it: no installability error; after one visit,
+    a reload with the network gone shows the game and plays a round; a new
+    build of the site replaces the kept page at the next visit."""
+    with tempfile.TemporaryDirectory() as copy:
+        shutil.copytree(site.directory, copy, dirs_exist_ok=True)
+        with Site(copy) as served, Chromium() as browser:
+            served_as_a_host_does(served)
+            page = Page(browser, palette)
+            page.start(served.url("index.html"))
+            browser.until("navigator.serviceWorker.controller !== null", what="the service worker in charge")
+            check(browser.call("Page.getInstallabilityErrors")["installabilityErrors"] == [],
+                  "the browser finds the page installable (no installability error)")
+            check(browser.evaluate("document.querySelector('link[rel=manifest]').href.endsWith"
+                                   "('vornect.webmanifest')"), "the page links its manifest")
+            first_cache = kept_caches(browser)
+            check(len(first_cache) == 1, f"one cache of the page's files ({first_cache})")
+            check("/favicon.ico" not in served.requested, "no request for a favicon.ico")
+
+            # The network gone: the site unreachable and the page told so.
+            served.set_down(True)
+            browser.call("Network.enable")
+            browser.call("Network.emulateNetworkConditions", offline=True, latency=0,
+                         downloadThroughput=-1, uploadThroughput=-1)
+            browser.reload(ignore_cache=False)
+            page.wait_frames(1)
+            check(browser.evaluate("navigator.onLine") is False, "offline, the page loads again")
+            shot = page.new_round(1)
+            check(page.all_covered(shot), "offline, M, 1, Enter: a new round")
+            page.win_one_mine()
+            check(page.banner_blinks(), "offline, a round is played and won")
+            served.set_down(False)
+            browser.call("Network.emulateNetworkConditions", offline=False, latency=0,
+                         downloadThroughput=-1, uploadThroughput=-1)
+
+            # A new build: the next visit shows it, from a cache of its own.
+            rebuild(copy, "second")
+            browser.open(served.url("index.html"))
+            deadline = time.monotonic() + 60
+            build = None
+            while build != "second" and time.monotonic() < deadline:
+                try:
+                    build = browser.evaluate("document.querySelector('meta[name=glyphconsole-build]')"
+                                             "?.content ?? null")
+                except BrowserError:
+                    pass  # the page reloading meanwhile
+                time.sleep(0.1)
+            check(build == "second", "a new build's page replaces the kept one at the next visit")
+            page.wait_frames(1)
+            caches = kept_caches(browser)
+            check(len(caches) == 1 and caches != first_cache, f"its cache replaces the old one ({caches})")
+            browser.check_console()
+
+
+class Tree:
+    """The page's accessibility tree as Chromium gives it over the DevTools
+    protocol (Accessibility.getFullAXTree)."""
+
+    def __init__(self, browser):
+        browser.call("Accessibility.enable")
+        self.nodes = {n["nodeId"]: n for n in browser.call("Accessibility.getFullAXTree")["nodes"]}
+        self.browser = browser
+
+    @staticmethod
+    def role(node):
+        return node.get("role", {}).get("value")
+
+    @staticmethod
+    def name(node):
+        return node.get("name", {}).get("value", "")
+
+    def find(self, role, under=None):
+        """The nodes of a role (not ignored), in the tree's order, under a node."""
+        found, stack = [], [under] if under else [n for n in self.nodes.values() if "parentId" not in n]
+        while stack:
+            node = stack.pop(0)
+            if self.role(node) == role and not node.get("ignored"):
+                found.append(node)
+            stack[:0] = [self.nodes[c] for c in node.get("childIds", []) if c in self.nodes]
+        return found
+
+    def grid(self):
+        """The names of the grid's cells, row by row, and the grid's node."""
+        grids = self.find("grid")
+        if len(grids) != 1:
+            raise Failure(f"the page's tree has {len(grids)} grids")
+        rows = self.find("row", grids[0])
+        return [[self.name(c) for c in self.find("gridcell", r)] for r in rows], grids[0]
+
+    def text(self, role):
+        """The text of the region of a role (status, alert)."""
+        regions = self.find(role)
+        return " | ".join(self.name(t) for r in regions for t in self.find("StaticText", r))
+
+    def hidden(self, selector):
+        """Whether the element is left out of the tree (or in it, ignored)."""
+        backend = backend_id(self.browser, selector)
+        return all(n.get("ignored") for n in self.nodes.values() if n.get("backendDOMNodeId") == backend)
+
+    @staticmethod
+    def active(grid):
+        """The backend node id of the grid's active descendant."""
+        for prop in grid.get("properties", []):
+            if prop["name"] == "activedescendant":
+                return prop["value"]["relatedNodes"][0]["backendDOMNodeId"]
+        return None
+
+
+def axe_violations(browser, axe):
+    """What axe-core finds wrong in the page, one line per rule broken."""
+    with open(axe) as f:
+        browser.evaluate(f.read())
+    return browser.evaluate(
+        "axe.run(document).then(r => r.violations.map(v => v.id + ': ' + v.help + ' at ' + "
+        "v.nodes.map(n => n.target.join(' ')).join(', ')))")
+
+
+def backend_id(browser, selector):
+    """The DOM's backend node id of the element a selector finds."""
+    document = browser.call("DOM.getDocument")["root"]["nodeId"]
+    node = browser.call("DOM.querySelector", nodeId=document, selector=selector)["nodeId"]
+    return browser.call("DOM.describeNode", nodeId=node)["node"]["backendNodeId"]
+
+
+def accessibility(args, site, palette):
+    """The page's accessibility tree: a grid of 32 rows of 32 cells named as
+    the board shows them, the focus on the keyboard's cursor, the banner in
+    the live region after a loss, the help's text reachable, the canvas
+    hidden, and nothing axe-core finds wrong; the samples' Accessibility
+    sample the same."""
+    axe = args.axe or os.path.join(os.path.dirname(args.site), "axe", "node_modules", "axe-core",
+                                   "axe.min.js")
+    names = {**{n: str(n) for n in range(1, 9)}, 0: "empty"}
+
+    def expected(board):
+        return [["mine" if (x, y) in board.mines else "flag" if (x, y) in board.flags
+                 else "covered" if (x, y) in board.covered else names[board.digits[(x, y)]]
+                 for x in range(32)] for y in range(32)]
+
+    with Chromium() as browser:
+        page = Page(browser, palette)
+        page.start(site.url("index.html"))
+        page.shot_until(page.all_covered)
+        tree = Tree(browser)
+        cells, _ = tree.grid()
+        check([len(r) for r in cells] == [32] * 32 and {n for r in cells for n in r} == {"covered"},
+              "the tree holds a grid of 32 rows of 32 cells, each named covered")
+        check(tree.hidden("#screen"), "the canvas is hidden from the tree")
+        violations = axe_violations(browser, axe)
+        check(violations == [], f"axe-core finds nothing wrong in the page: {violations}")
+
+        # A flag, a cell uncovered, and the cursor as the grid's focus.
+        page.keys("Right", "f", "Down", "Space")
+        page.shot_until(lambda sh: not page.all_covered(sh))
+        time.sleep(0.2)
+        _, grid = Tree(browser).grid()
+        check(Tree.active(grid) == backend_id(browser, "#glyphconsole-cell-1-1"),
+              "the grid's active descendant is the cell under the cursor")
+        page.key("Left")
+        time.sleep(0.2)
+        _, grid = Tree(browser).grid()
+        check(Tree.active(grid) == backend_id(browser, "#glyphconsole-cell-0-1"),
+              "and follows it as it moves")
+        # A middle click on a covered cell does nothing but hide the cursor,
+        # whose outline would hide its cell's colour.
+        page.click(20, 20, "middle")
+        time.sleep(0.2)
+        cells, _ = Tree(browser).grid()
+        check(cells == expected(Board(page.shot(), page.cell, palette)),
+              "after a flag and an uncovering every cell is named as the board shows it")
+
+        page.key("F1")
+        time.sleep(0.2)
+        check("Space or Enter uncovers" in Tree(browser).text("status"),
+              "F1: the help's text is in the polite live region")
+        page.key("F1")
+
+        # A loss: the banner's words in the assertive live region (or, once in
+        # 1024 rounds, a win's).
+        page.new_round(1023)
+        page.keys("Right", "Space")
+        page.shot_until(lambda sh: page.counts(sh)[0] >= 1022 or page.counts(sh)[1] == 1)
+        page.click(20, 20, "right")  # hides the cursor, which hides a cell's colour
+        shot = page.shot_until(lambda sh: page.counts(sh)[0] == 1023 or page.counts(sh)[1] == 1)
+        time.sleep(0.2)
+        tree = Tree(browser)
+        banner = "You lose! Press R to start again" if page.counts(shot)[1] == 0 else "You win!"
+        check(banner in tree.text("alert"), f"after the round the alert region holds the banner's text "
+                                            f"({tree.text('alert')!r})")
+        cells, _ = tree.grid()
+        check(cells == expected(Board(shot, page.cell, palette)), "and the grid names the mines")
+        violations = axe_violations(browser, axe)
+        check(violations == [], f"axe-core finds nothing wrong after the round: {violations}")
+        browser.check_console()
+
+    with Chromium() as browser:
+        page = Page(browser, palette)
+        page.start(site.url("samples.html"))
+        page.key("a")
+        time.sleep(0.3)
+        cells, _ = Tree(browser).grid()
+        check(cells == [["dark"] * 8] * 4, "samples, A: a grid of 4 rows of 8 lamps, dark")
+        page.keys("Right", "Space")
+        time.sleep(0.3)
+        tree = Tree(browser)
+        cells, grid = tree.grid()
+        check(cells[0][1] == "lit" and "Lamp lit, 1 lit" in tree.text("status"),
+              "Space lights the lamp under the cursor and says so")
+        check(tree.active(grid) == backend_id(browser, "#glyphconsole-cell-1-0"),
+              "the sample's focus is the cursor's lamp")
+        check(tree.hidden("#screen"), "the samples' canvas is hidden from the tree")
+        violations = axe_violations(browser, axe)
+        check(violations == [], f"axe-core finds nothing wrong in the samples' page: {violations}")
+        browser.check_console()
 
 
 def main():
@@ -665,10 +960,12 @@ def main():
     parser.add_argument("--site", required=True, help="the web build's site directory")
     parser.add_argument("--headless", required=True, help="the desktop build's headless_frames")
     parser.add_argument("--only", help="run this part alone (first_screen, play, ...)")
+    parser.add_argument("--axe", help="axe-core's axe.min.js (tools/install_axe.sh installs it)")
     args = parser.parse_args()
     args.headless = os.path.abspath(args.headless)
     palette = Palette(os.path.join(os.path.dirname(args.headless), "data"))
-    parts = (first_screen, play, keyboard_and_chords, records, scaled, touch, library_pages)
+    parts = (first_screen, play, keyboard_and_chords, lost_release, records, scaled, touch, library_pages,
+             offline, accessibility)
     try:
         with Site(args.site) as site:
             for part in parts:
