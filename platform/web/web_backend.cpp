@@ -227,6 +227,11 @@ std::unique_ptr<Backend> MakeWebBackend() { return std::make_unique<WebBackend>(
 
 std::unique_ptr<Backend> MakeWindowBackend() { return MakeWebBackend(); }
 
+// A page has no terminal: the arguments change nothing.
+std::unique_ptr<Backend> MakeBackend(int /*argc*/, const char* const* /*argv*/) {
+  return MakeWebBackend();
+}
+
 std::error_code KeepInBrowserStorage(const std::string& path) {
   const int error = glyphconsole_web_keep(path.c_str());
   return error == 0 ? std::error_code{} : std::error_code(error, std::generic_category());

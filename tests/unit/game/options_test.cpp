@@ -58,18 +58,8 @@ TEST(OptionsFile, ReadsBackWhatItWritesAndRefusesAnythingElse) {
   for (const std::string& bytes : refused) EXPECT_FALSE(game::ParseOptions(bytes)) << bytes;
 }
 
-class OptionsTest : public GameTest {
+class OptionsTest : public OptionsGameTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    game::ResetControls();
-  }
-  void TearDown() override {
-    game::ResetOptions();
-    game::ResetControls();
-    GameTest::TearDown();
-  }
-
   fs::path File() const { return data_home_.Path() / "vornect" / "options"; }
   void Key(int code) {
     screen_->HitKey(code);
