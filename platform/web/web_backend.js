@@ -237,15 +237,23 @@ mergeInto(LibraryManager.library, {
   },
 
   // Lays the canvas over the page's device pixels as the backend's view
-  // says: at (x, y), scaled by `scale`.
+  // says: at (x, y), scaled by `scale`. A CSS length is kept to 1/64 of a
+  // CSS pixel, so at 1.25 or 1.75 device pixels per CSS pixel a position or
+  // size given in lengths lands between device pixels and the picture is
+  // blended; a transform is not rounded, so the canvas keeps its own size
+  // in CSS pixels at the corner and the transform carries it onto whole
+  // device pixels.
   glyphconsole_web_place__deps: ['$GlyphWeb'],
   glyphconsole_web_place: function(x, y, scale) {
     var canvas = GlyphWeb.canvas;
     var ratio = window.devicePixelRatio || 1;
-    canvas.style.left = (x / ratio) + 'px';
-    canvas.style.top = (y / ratio) + 'px';
-    canvas.style.width = (canvas.width * scale / ratio) + 'px';
-    canvas.style.height = (canvas.height * scale / ratio) + 'px';
+    var style = canvas.style;
+    style.left = '0px';
+    style.top = '0px';
+    style.width = canvas.width + 'px';
+    style.height = canvas.height + 'px';
+    style.transformOrigin = '0 0';
+    style.transform = 'matrix(' + [scale / ratio, 0, 0, scale / ratio, x / ratio, y / ratio].join(',') + ')';
   },
 
   // Takes the oldest queued input into the six ints at `out`; 0 when none.

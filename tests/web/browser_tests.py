@@ -376,19 +376,22 @@ def records(args, site, palette):
 
 def scaled(args, site, palette):
     """A page of twice the console's size and a little more (in device
-    pixels, on a screen of 1 and of 2 device pixels per CSS pixel) shows the
-    picture at 2x, centred, black around, and clicks land in the cells they
+    pixels, on a screen of 1, 1.25, 1.5, 1.75 and 2 device pixels per CSS
+    pixel) shows the picture at 2x, centred, black around, every console
+    pixel a block of 2 x 2 device pixels, and clicks land in the cells they
     point at."""
     flag = palette[10]
-    for ratio in (1, 2):
-        # At 1 device pixel per CSS pixel, odd margins: the pixel left over
-        # goes right and down. At 2, margins of a whole number of CSS pixels
-        # on each side (with half a CSS pixel, Chromium draws the canvas a
-        # device pixel right of and below where its layout puts it).
-        margin = (75, 41) if ratio == 1 else (2 * 76, 2 * 42)
-        device = (2 * 576 + margin[0], 2 * 576 + margin[1])
+    # Each ratio and the page's size in device pixels (whole CSS pixels).
+    # At 1, odd margins: the pixel left over goes right and down. At 2,
+    # margins of a whole number of CSS pixels on each side (with half a CSS
+    # pixel, Chromium draws the canvas a device pixel right of and below
+    # where its layout puts it). Between, margins whose halves are no whole
+    # number of CSS pixels.
+    cases = ((1, (2 * 576 + 75, 2 * 576 + 41)), (1.25, (1250, 1195)), (1.5, (1251, 1209)),
+             (1.75, (1253, 1197)), (2, (2 * 576 + 2 * 76, 2 * 576 + 2 * 42)))
+    for ratio, device in cases:
         left, top = (device[0] - 1152) // 2, (device[1] - 1152) // 2
-        with Chromium(width=device[0] // ratio, height=device[1] // ratio, ratio=ratio) as browser:
+        with Chromium(width=round(device[0] / ratio), height=round(device[1] / ratio), ratio=ratio) as browser:
             page = Page(browser, palette)
             page.start(site.url("index.html"))
             page.shot_until(page.all_covered)
