@@ -71,6 +71,14 @@ mergeInto(LibraryManager.library, {
       return 0;
     },
 
+    // The errno of a storage error: the file system's own, or what the
+    // browser's refusal means (its quota used up, or storage denied).
+    storageErrno: function(error) {
+      if (error.errno) return error.errno;
+      var name = error.name || (error.target && error.target.error && error.target.error.name) || '';
+      return name === 'QuotaExceededError' ? {{{ cDefine('ENOSPC') }}} : {{{ cDefine('EACCES') }}};
+    },
+
     push: function(type, a, b, c, d, e) {
       GlyphWeb.queue.push(type, a | 0, b | 0, c | 0, d | 0, e | 0);
       GlyphWeb.wakeUp();
@@ -314,15 +322,21 @@ mergeInto(LibraryManager.library, {
     return Asyncify.handleSleep(function(wakeUp) {
       try {
         FS.mkdirTree(dir);
+        // Some browsers (private modes, embedded views) offer no IndexedDB:
+        // the directory then lives in memory, as long as the page.
+        if (!window.indexedDB) {
+          wakeUp({{{ cDefine('ENOTSUP') }}});
+          return;
+        }
         FS.mount(IDBFS, {}, dir);
       } catch (e) {
-        wakeUp(e.errno || 5);
+        wakeUp(GlyphWeb.storageErrno(e));
         return;
       }
       FS.syncfs(true, function(error) {
         var state = window.glyphconsole = window.glyphconsole || {};
         state.storageReady = !error;
-        wakeUp(error ? (error.errno || 5) : 0);
+        wakeUp(error ? GlyphWeb.storageErrno(error) : 0);
       });
     });
   },
@@ -335,7 +349,7 @@ mergeInto(LibraryManager.library, {
       FS.syncfs(false, function(error) {
         var state = window.glyphconsole = window.glyphconsole || {};
         if (!error) state.syncs = (state.syncs || 0) + 1;
-        wakeUp(error ? (error.errno || 5) : 0);
+        wakeUp(error ? GlyphWeb.storageErrno(error) : 0);
       });
     });
   },

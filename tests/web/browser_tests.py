@@ -294,6 +294,8 @@ def lost_release(args, site, palette):
             # Held over the tips, off the board, where its release does nothing.
             browser.move(*page.point(1, 1))
             browser.press("left")
+            # The press reaches the page's queue before the event that ends it.
+            browser.until("glyphconsole.flips > 0 && new Promise(r => setTimeout(() => r(true), 100))")
             browser.evaluate(f"window.dispatchEvent({event}), 0")
             if "Focus" in event:
                 browser.evaluate("window.dispatchEvent(new FocusEvent('focus')), 0")
@@ -372,6 +374,54 @@ def records(args, site, palette):
             again = browser.evaluate(f"FS.readFile({RECORDS!r}, {{encoding: 'utf8'}})")
             check(again == content, "a new browser on the same profile finds the same records")
             browser.check_console()
+
+
+def storage(args, site, palette):
+    """A browser without IndexedDB (some private modes, embedded views) and
+    one whose storage refuses the page: the game plays and keeps its records
+    in the page's memory, and the records and options windows say that they
+    are not kept, where a page with storage says they are."""
+    panel = palette[12]
+    refuse = ("IDBFactory.prototype.open = function() { "
+              "throw new DOMException('refused', 'SecurityError'); };")
+    cases = (("kept", None),
+             ("without IndexedDB", "Object.defineProperty(window, 'indexedDB', {value: undefined});"),
+             ("with the storage refused", refuse))
+    notes = {}
+    for what, script in cases:
+        with Chromium() as browser:
+            if script:
+                browser.call("Page.addScriptToEvaluateOnNewDocument", source=script)
+            page = Page(browser, palette)
+            page.start(site.url("index.html"))
+            page.shot_until(page.all_covered)
+            cell = page.cell
+            page.new_round(1)
+            page.win_one_mine()
+            content = browser.until(f"FS.analyzePath({RECORDS!r}).exists && "
+                                    f"FS.readFile({RECORDS!r}, {{encoding: 'utf8'}})",
+                                    what="the records written")
+            check(content.startswith("vornect records 1\n") and " best " in content,
+                  f"{what}: the game plays and keeps its records in the page")
+
+            # The rows of each window where it says what became of its file:
+            # the records window's last, the options window's below its list.
+            def rows(sh, first, last):
+                return b"".join(sh.raw[3 * (y * sh.width + 2 * cell):3 * (y * sh.width + 34 * cell)]
+                                for y in range(first * cell, last * cell))
+            shown = []
+            for key, first, last in (("s", 24, 35), ("o", 3, 24)):
+                page.key(key)
+                shot = page.shot_until(lambda sh: sh.majority(18, 19, cell) == panel)
+                time.sleep(0.3)
+                shown.append(rows(page.shot(), first, last))
+                page.key(key)
+                page.shot_until(lambda sh: sh.majority(18, 19, cell) != panel)
+            notes[what] = shown
+            browser.check_console()
+    for what, _ in cases[1:]:
+        check(notes[what][0] != notes["kept"][0], f"{what}: the records window says they are not kept")
+        check(notes[what][1] != notes["kept"][1], f"{what}: the options window says they are not kept")
 
 
 def scaled(args, site, palette):
@@ -455,7 +505,7 @@ def main():
     args = parser.parse_args()
     args.headless = os.path.abspath(args.headless)
     palette = Palette(os.path.join(os.path.dirname(args.headless), "data"))
-    parts = (first_screen, play, keyboard_and_chords, lost_release, records, scaled, library_pages)
+    parts = (first_screen, play, keyboard_and_chords, lost_release, records, storage, scaled, library_pages)
     try:
         with Site(args.site) as site:
             for part in parts:
