@@ -299,6 +299,10 @@ def lost_release(args, site, palette):
             browser.evaluate(f"window.dispatchEvent({event}), 0")
             if "Focus" in event:
                 browser.evaluate("window.dispatchEvent(new FocusEvent('focus')), 0")
+            # A frame takes the let-go before the right click comes, which a
+            # release in the same frame would make a left click.
+            flips = browser.evaluate("glyphconsole.flips")
+            browser.until(f"glyphconsole.flips > {flips + 1}")
             page.click(4 + 3 * n, 6, "right")
             shot = page.shot_until(lambda sh: flag in sh.cell_pixels(6 + 3 * n, 9, cell))
             browser.release("left")
