@@ -13,6 +13,7 @@
 #include "display/tileset.h"
 #include "display/tokenizer.h"
 #include "display/unicode.h"
+#include "platform/accessibility.h"
 #include "platform/canvas.h"
 #include "platform/files.h"
 #include "platform/headless_backend.h"
@@ -21,6 +22,7 @@
 #include "platform/random.h"
 #include "platform/sdl_backend.h"
 #include "platform/sheet.h"
+#include "platform/speech.h"
 #include "platform/view.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/web_backend.h"

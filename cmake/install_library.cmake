@@ -30,11 +30,34 @@ list(TRANSFORM glyphconsole_default_assets PREPEND ${glyphconsole_asset_dir}/
      OUTPUT_VARIABLE glyphconsole_asset_files)
 install(FILES ${glyphconsole_asset_files} DESTINATION ${GLYPHCONSOLE_DATA_DIR} COMPONENT devel)
 
+# The web build's: the page's JavaScript library, template, default icon and
+# service worker's template; the page's CMake function; and the zlib and
+# libpng for WebAssembly the library was built with, so that a program
+# needs nothing else.
+if(EMSCRIPTEN)
+  set(glyphconsole_for_web ON)
+  install(FILES platform/web/web_backend.js platform/web/page.html platform/web/offline.js
+                platform/web/glyphconsole-192.png
+          DESTINATION ${GLYPHCONSOLE_WEB_DIR} COMPONENT devel)
+  install(FILES cmake/glyphconsole_page.cmake cmake/glyphconsole_offline.cmake
+          DESTINATION ${GLYPHCONSOLE_CMAKE_DIR} COMPONENT devel)
+  install(FILES ${GLYPHCONSOLE_WEB_DEPS}/lib/libz.a ${GLYPHCONSOLE_WEB_DEPS}/lib/libpng16.a
+          DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT devel)
+  foreach(header zlib.h zconf.h png.h pngconf.h pnglibconf.h)
+    install(FILES ${GLYPHCONSOLE_WEB_DEPS}/include/${header}
+            DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT devel)
+  endforeach()
+else()
+  set(glyphconsole_for_web OFF)
+  set(GLYPHCONSOLE_WEB_DIR ${GLYPHCONSOLE_DATA_DIR})  # named in the package, unused
+endif()
+
 install(EXPORT glyphconsoleTargets NAMESPACE glyphconsole::
         DESTINATION ${GLYPHCONSOLE_CMAKE_DIR} COMPONENT devel)
 configure_package_config_file(cmake/glyphconsoleConfig.cmake.in
   ${CMAKE_CURRENT_BINARY_DIR}/glyphconsoleConfig.cmake
-  INSTALL_DESTINATION ${GLYPHCONSOLE_CMAKE_DIR} PATH_VARS GLYPHCONSOLE_DATA_DIR)
+  INSTALL_DESTINATION ${GLYPHCONSOLE_CMAKE_DIR}
+  PATH_VARS GLYPHCONSOLE_DATA_DIR GLYPHCONSOLE_WEB_DIR CMAKE_INSTALL_LIBDIR)
 write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/glyphconsoleConfigVersion.cmake
   VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/glyphconsoleConfig.cmake

@@ -105,16 +105,40 @@ if(EMSCRIPTEN)
   # and WaitInput hand the page back to the browser. The page's side of the
   # backend is a library of JavaScript, and its stored files go to IndexedDB
   # through IDBFS. The programs catch exceptions, which Emscripten leaves
-  # out unless asked.
+  # out unless asked. A page only ever runs in a browser.
+  #
+  # ASYNCIFY instruments every function that might be on the stack during
+  # a wait, and without knowing where an indirect call goes that is any
+  # function that makes one: a quarter of the page's code. These never
+  # wait, whatever they call back: libpng and zlib, the allocator, the
+  # exception runtime, and libc++'s strings, streams, locales and file
+  # system (a program's own code, its loops and callbacks, std::function
+  # among them, stays as it is).
+  set(glyphconsole_never_wait
+      png_* inflate* zcalloc zcfree crc32* adler32* operator*new* std::terminate* __cxxabiv1::*
+      __cxx_global_array_dtor* std::__2::locale* std::__2::ctype* std::__2::codecvt*
+      std::__2::numpunct* std::__2::num_get* std::__2::num_put* std::__2::__num_get*
+      std::__2::__num_put* std::__2::time_get* std::__2::time_put* std::__2::__time_get*
+      std::__2::__time_put* std::__2::money* std::__2::__money* std::__2::ios_base*
+      std::__2::basic_ios* std::__2::basic_streambuf* std::__2::basic_filebuf*
+      std::__2::__stdinbuf* std::__2::__stdoutbuf* std::__2::basic_ostream* std::__2::basic_istream*
+      std::__2::istreambuf_iterator* std::__2::ostreambuf_iterator* std::__2::basic_ifstream*
+      std::__2::basic_string* std::__2::__fs::* std::__2::__throw*)
+  list(TRANSFORM glyphconsole_never_wait REPLACE "(.+)" "'\\1'")
+  list(JOIN glyphconsole_never_wait "," glyphconsole_never_wait)
+  # The JavaScript library is named where the build finds it, and where
+  # the installed package keeps it.
   set(glyphconsole_web_js ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/web_backend.js)
+  set(GLYPHCONSOLE_WEB_DIR "${CMAKE_INSTALL_DATADIR}/glyphconsole/web")
   target_link_libraries(glyphconsole_platform PRIVATE PNG::PNG)
   target_compile_options(glyphconsole_platform PUBLIC -fexceptions)
   target_link_options(glyphconsole_platform PUBLIC
     -fexceptions -sASYNCIFY -sALLOW_MEMORY_GROWTH -lidbfs.js
-    "SHELL:--js-library ${glyphconsole_web_js}"
-    "-sASYNCIFY_IMPORTS=['glyphconsole_web_wait','glyphconsole_web_keep','glyphconsole_web_store']")
+    "--js-library=$<BUILD_INTERFACE:${glyphconsole_web_js}>$<INSTALL_INTERFACE:$<INSTALL_PREFIX>/${GLYPHCONSOLE_WEB_DIR}/web_backend.js>"
+    "-sASYNCIFY_IMPORTS=['glyphconsole_web_wait','glyphconsole_web_keep','glyphconsole_web_store']"
+    "-sASYNCIFY_REMOVE=[${glyphconsole_never_wait}]" -sENVIRONMENT=web)
   set_property(TARGET glyphconsole_platform APPEND PROPERTY INTERFACE_LINK_DEPENDS
-               ${glyphconsole_web_js})
+               $<BUILD_INTERFACE:${glyphconsole_web_js}>)
 else()
   target_link_libraries(glyphconsole_platform PRIVATE SDL2::SDL2 PNG::PNG X11::X11 X11::Xext)
 endif()

@@ -34,5 +34,8 @@ set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Option 4 speaks through a running speech-dispatcher, whose client library
+# the game loads when speech is turned on; the game plays without it.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS speech-dispatcher)
 
 include(CPack)

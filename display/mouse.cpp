@@ -71,6 +71,7 @@ void UpdateMouse() {
     y = last->y;
     on_border = last->on_border;
   }
+  MouseTouched = last && last->touch ? 1 : 0;
   MouseCellX = CellOf(x, GlyphWidth, ConsoleScale, on_border);
   MouseCellY = CellOf(y, GlyphHeight, ConsoleScale, on_border);
 }

@@ -29,6 +29,9 @@ struct MouseState {
   std::int32_t MouseLeftReleased = 0;    ///< 1 for the one update after the left button came up
   std::int32_t MouseRightReleased = 0;   ///< the same for the right button
   std::int32_t MouseMiddleReleased = 0;  ///< the same for the middle button
+  /// 1 when the release the cell was taken from was a finger's on a touch
+  /// screen (platform::Release::touch), else 0
+  std::int32_t MouseTouched = 0;
 };
 /// The mouse as UpdateMouse left it, the module's one state; the globals below name its fields.
 inline MouseState mouse_state;
@@ -42,6 +45,7 @@ inline std::int32_t& MouseMiddleDown = mouse_state.MouseMiddleDown;
 inline std::int32_t& MouseLeftReleased = mouse_state.MouseLeftReleased;
 inline std::int32_t& MouseRightReleased = mouse_state.MouseRightReleased;
 inline std::int32_t& MouseMiddleReleased = mouse_state.MouseMiddleReleased;
+inline std::int32_t& MouseTouched = mouse_state.MouseTouched;
 /// @}
 /// Returns every field of mouse_state to its start value.
 inline void ResetMouse() { mouse_state = MouseState{}; }

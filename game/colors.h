@@ -1,5 +1,6 @@
 // The game's colours: entries of the palette (data/image/pallet.png), whose
-// tool keeps every pair drawn together readable.
+// tool keeps every pair drawn together readable, in the game's own palette
+// and in the colour-vision palettes (palettes.h).
 #pragma once
 
 #include <cstdint>
@@ -19,8 +20,15 @@ inline constexpr std::uint8_t Open = 8;   // an uncovered cell's background
 inline constexpr std::uint8_t Flag = 10;  // a flag on a covered cell
 inline constexpr std::uint8_t Mine = 48;  // a mine's star
 inline constexpr std::uint8_t MineBackground = 26;
-inline constexpr std::uint8_t Cursor = 14;  // the keyboard cursor's outline
+// The game's own palette gives these the colour of another entry (the
+// question mark the flag's, the cursor the dialogs' marker's, digits 2, 6
+// and 7 the dialog border's, the flag's and the mine's); entries of their
+// own let the colour-vision palettes tell them apart. The game copies the
+// colours at set-up (StartPalettes), so that the palette image keeps the
+// library's layout.
+inline constexpr std::uint8_t Question = 53;  // a question mark on a covered cell
+inline constexpr std::uint8_t Cursor = 54;    // the keyboard cursor's outline
 // The digit n's colour, for n from 1 to 8.
-inline constexpr std::uint8_t Digits[9] = {0, 45, 28, 41, 42, 15, 10, 26, 2};
+inline constexpr std::uint8_t Digits[9] = {0, 45, 50, 41, 42, 15, 51, 52, 2};
 
 }  // namespace game::color

@@ -8,6 +8,7 @@
 
 #include "colors.h"
 #include "library.h"
+#include "options.h"
 #include "rules.h"
 
 namespace game {
@@ -46,6 +47,19 @@ MouseAction TakeMouseAction(std::int32_t bx, std::int32_t by) {
     }
   }
   if (middle) action = MouseAction::Chord;
+  const bool on_board = bx >= 0 && bx < BoardSize && by >= 0 && by < BoardSize;
+  if (display::MouseTouched == 1 && on_board &&
+      (action == MouseAction::Uncover || action == MouseAction::Flag)) {
+    // A finger has no middle button: its tap on an uncovered cell chords.
+    // In flag mode its taps flag and its long presses uncover.
+    std::uint8_t glyph = 0, fg = 0, bg = 0;
+    CoverGrid->GrabTile(bx, by, glyph, fg, bg);
+    if (glyph == OpenGlyph) {
+      action = MouseAction::Chord;
+    } else if (OptionOn(FlagMode)) {
+      action = action == MouseAction::Uncover ? MouseAction::Flag : MouseAction::Uncover;
+    }
+  }
   if (display::MouseLeftDown == 1 && display::MouseRightDown == 1 && ButtonPair == 0) {
     ButtonPair = 1;
   }
@@ -53,7 +67,7 @@ MouseAction TakeMouseAction(std::int32_t bx, std::int32_t by) {
 
   if (left || right || middle) {
     CursorShown = 0;
-    if (bx >= 0 && bx < BoardSize && by >= 0 && by < BoardSize) {
+    if (on_board) {
       CursorX = bx;
       CursorY = by;
     }

@@ -37,8 +37,10 @@ inline constexpr int FlagKey = 'F';
 // The buttons' action this frame, from display::UpdateMouse's globals: a
 // middle release chords, as does a release while the other of left and
 // right is down (or both released after being down together); otherwise a
-// left release uncovers and a right one flags. A click hides the cursor
-// and puts it on the cell (bx, by) clicked.
+// left release uncovers and a right one flags. A finger's tap or long press
+// (display::MouseTouched) on an uncovered cell chords, and in flag mode a
+// tap flags and a long press uncovers. A click hides the cursor and puts it
+// on the cell (bx, by) clicked.
 MouseAction TakeMouseAction(std::int32_t bx, std::int32_t by);
 // The keys: arrows and the keypad's digits move the cursor and show it;
 // while it shows and `play` allows, Space uncovers the cell under it (or

@@ -12,9 +12,12 @@
 #include "library.h"
 #include "minecount.h"
 #include "options.h"
+#include "palettes.h"
 #include "records_window.h"
 #include "rules.h"
 #include "screen.h"
+#include "telling.h"
+#include "touch.h"
 
 namespace game {
 namespace {
@@ -55,10 +58,13 @@ void CreateGame() {
   CoverGrid = console::tilemap::Create(BoardSize, BoardSize);
   CoverBoard();
   BuildScreen();
+  StartPalettes();
   StartOptions();
   NewRound(MineCount);
   TipList = MakeTips();
   StartRecords();
+  StartTelling();
+  StartTouch();
 }
 
 void Frame() {
@@ -94,6 +100,7 @@ void Frame() {
   KeyboardPlay(play);
 
   MineCountKey();
+  PaletteKeyFrame();
   WinTest();
   HoldClockIfLost();
   WriteClock();
@@ -126,6 +133,8 @@ void Frame() {
   if (HelpShown == 1) DrawWhole(*HelpGrid, 10, 15);
   RecordsFrame();
   OptionsFrame();
+  TellFrame();
+  TouchFrame();
 }
 
 int StillFrames() {

@@ -1,8 +1,11 @@
 // The game's entry: whatever ends start-up early (a fault in the data files,
 // no display to open the window on, too little memory) leaves one line on
 // stderr and exit status -1. In a web page the records directory is kept in
-// the browser's storage, and the page's ?seed=N (the argument --seed=N)
-// starts the first round from a known seed.
+// the browser's storage, the page's ?seed=N (the argument --seed=N) starts
+// the first round from a known seed and ?long-press=MS sets how long a
+// finger holds a press to flag. On the desktop --speak speaks through
+// speech-dispatcher (option 4 of the options window).
+#include <cstdint>
 #include <iostream>
 #include <optional>
 #include <string_view>
@@ -13,9 +16,11 @@
 #ifdef __EMSCRIPTEN__
 #include <glyphconsole/platform/web/web_backend.h>
 
-#include "options.h"
 #include "records_file.h"
+#include "touch.h"
 #endif
+
+#include "options.h"
 
 #include "program.h"
 
@@ -24,21 +29,21 @@ using namespace glyphconsole;
 namespace {
 
 #ifdef __EMSCRIPTEN__
-// The seed of --seed=N among the arguments, none when absent or not a number.
-std::optional<std::uint32_t> SeedArgument(int argc, char** argv) {
-  constexpr std::string_view kFlag = "--seed=";
+// The N of `flag`N (as "--seed=") among the arguments, none when absent or
+// not a number of at most nine digits.
+std::optional<std::uint32_t> NumberArgument(int argc, char** argv, std::string_view flag) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (!arg.starts_with(kFlag) || arg.size() == kFlag.size() || arg.size() > kFlag.size() + 9) {
+    if (!arg.starts_with(flag) || arg.size() == flag.size() || arg.size() > flag.size() + 9) {
       continue;
     }
-    std::uint32_t seed = 0;
+    std::uint32_t number = 0;
     bool digits = true;
-    for (const char c : arg.substr(kFlag.size())) {
+    for (const char c : arg.substr(flag.size())) {
       digits = digits && c >= '0' && c <= '9';
-      seed = seed * 10 + static_cast<std::uint32_t>(c - '0');
+      number = number * 10 + static_cast<std::uint32_t>(c - '0');
     }
-    if (digits) return seed;
+    if (digits) return number;
   }
   return std::nullopt;
 }
@@ -59,8 +64,14 @@ int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
         for (const auto& kept : {game::RecordsDirectory(), game::OptionsDirectory()}) {
           if (!kept.empty()) platform::KeepInBrowserStorage(kept.string());
         }
-        game::Run(SeedArgument(argc, argv));
+        game::LongPressTime =
+            static_cast<std::int32_t>(NumberArgument(argc, argv, "--long-press=").value_or(0));
+        game::Run(NumberArgument(argc, argv, "--seed="));
 #else
+        // --speak speaks this run, whatever the options file says.
+        for (int i = 1; i < argc; ++i) {
+          if (std::string_view(argv[i]) == "--speak") game::options_state.SpeakAsked = true;
+        }
         game::Run();
 #endif
       },

@@ -6,15 +6,19 @@
 #include <system_error>
 #include <utility>
 
+#include <glyphconsole/display/mouse.h>
 #include <glyphconsole/platform/files.h>
 #include <glyphconsole/platform/platform.h>
 #ifdef __EMSCRIPTEN__
 #include <glyphconsole/platform/web/web_backend.h>
 #endif
+#include <glyphconsole/platform/speech.h>
 
+#include "frame.h"
 #include "library.h"
 #include "panel.h"
 #include "rules.h"
+#include "telling.h"
 #include "user_files.h"
 
 namespace game {
@@ -24,6 +28,8 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kHeader = "vornect options 1\n";
 constexpr std::string_view kEnd = "end\n";
+// The window's line of the first option: below its title and a blank line.
+constexpr int kFirstOptionLine = 2;
 
 // Each option's word in the file and its name in the window, by Option.
 struct OptionText {
@@ -34,7 +40,12 @@ constexpr OptionText kTexts[OptionCount] = {
     {"safe-first-click", "Safe first click"},
     {"no-guess", "No guessing needed"},
     {"question-marks", "Question marks"},
+    {"speak", "Speak"},
+    {"flag-mode", "Flag mode"},
 };
+
+// The palette's word in the file.
+constexpr std::string_view kPaletteWord = "palette";
 
 OptionsState& S() { return options_state; }
 
@@ -55,9 +66,9 @@ void Save() {
     return;
   }
   const std::string file = (s.Directory / OptionsFileName).string();
-  std::string bytes = FormatOptions(s.On, s.Newer);
+  std::string bytes = FormatOptions(s.On, s.Colours, s.Newer);
   // The newer lines give way when the file would grow past what is read.
-  if (bytes.size() > MaxOptionsFileSize) bytes = FormatOptions(s.On);
+  if (bytes.size() > MaxOptionsFileSize) bytes = FormatOptions(s.On, s.Colours);
   if (const std::error_code e = platform::WriteFileAtomically(file, bytes)) {
     s.Problem = "Options are not being kept: cannot write " + file + ": " + e.message() + ".";
     return;
@@ -65,11 +76,35 @@ void Save() {
   s.Problem.clear();
 }
 
+bool SpeakOn() { return S().On[Speak] || S().SpeakAsked; }
+
+// Speech as the options ask for it; why it cannot speak stays for the window.
+void ApplySpeech() {
+  auto& s = S();
+  auto& backend = platform::Get();
+  s.SpeechProblem.clear();
+  if (!SpeakOn()) {
+    platform::StopSpeech(backend);
+    return;
+  }
+  s.SpeechProblem = platform::StartSpeech(backend);
+}
+
 void Toggle(Option option) {
   auto& s = S();
   const Rules before = ChosenRules();
-  s.On[option] = !s.On[option];
+  if (option == Speak) {
+    // --speak counts as on: the key turns speech off, and the file says so.
+    s.On[Speak] = !SpeakOn();
+    s.SpeakAsked = false;
+    ApplySpeech();
+  } else {
+    s.On[option] = !s.On[option];
+  }
   Save();
+  std::string said = std::string(kTexts[option].name) + (OptionOn(option) ? " on" : " off");
+  if (option == Speak && !s.SpeechProblem.empty()) said += ". " + s.SpeechProblem;
+  Tell(said);
   // A round with nothing uncovered yet is laid out again under the new rules.
   if (ChosenRules() != before && RevealedCount == 0 && RoundLost == 0 && RoundWon == 0) {
     NewRound(MineCount);
@@ -80,9 +115,10 @@ void Toggle(Option option) {
 
 namespace {
 
-// The options of a whole options file, the newer lines into `newer` when
-// given; nothing when it is not one.
-std::optional<OptionSet> ParseFile(std::string_view bytes, std::vector<std::string>* newer) {
+// The options of a whole options file, its palette into `colours` and the
+// newer lines into `newer` when given; nothing when it is not one.
+std::optional<OptionSet> ParseFile(std::string_view bytes, Palette* colours,
+                                   std::vector<std::string>* newer) {
   if (bytes.size() > MaxOptionsFileSize || !bytes.starts_with(kHeader) || !bytes.ends_with(kEnd) ||
       bytes.size() < kHeader.size() + kEnd.size()) {
     return std::nullopt;
@@ -90,6 +126,7 @@ std::optional<OptionSet> ParseFile(std::string_view bytes, std::vector<std::stri
   std::string_view body = bytes.substr(kHeader.size(), bytes.size() - kHeader.size() - kEnd.size());
   OptionSet on{};
   std::array<bool, OptionCount> seen{};
+  std::optional<Palette> palette;
   while (!body.empty()) {
     const std::size_t eol = body.find('\n');
     if (eol == std::string_view::npos) return std::nullopt;
@@ -98,6 +135,12 @@ std::optional<OptionSet> ParseFile(std::string_view bytes, std::vector<std::stri
     const std::size_t space = line.find(' ');
     if (space == std::string_view::npos) return std::nullopt;
     const std::string_view word = line.substr(0, space), value = line.substr(space + 1);
+    if (word == kPaletteWord) {
+      if (palette) return std::nullopt;
+      palette = PaletteOfWord(value);
+      if (!palette) return std::nullopt;
+      continue;
+    }
     const auto* known = std::find_if(std::begin(kTexts), std::end(kTexts),
                                      [&](const OptionText& t) { return t.word == word; });
     if (known == std::end(kTexts)) {
@@ -111,24 +154,38 @@ std::optional<OptionSet> ParseFile(std::string_view bytes, std::vector<std::stri
     seen[i] = true;
     on[i] = value == "on";
   }
+  if (colours != nullptr) *colours = palette.value_or(Palette::Own);
   return on;
 }
 
 }  // namespace
 
-std::optional<OptionSet> ParseOptions(std::string_view bytes) { return ParseFile(bytes, nullptr); }
+std::optional<OptionSet> ParseOptions(std::string_view bytes, Palette* colours) {
+  return ParseFile(bytes, colours, nullptr);
+}
 
 std::vector<std::string> NewerOptionLines(std::string_view bytes) {
   std::vector<std::string> newer;
-  if (!ParseFile(bytes, &newer)) newer.clear();
+  if (!ParseFile(bytes, nullptr, &newer)) newer.clear();
   return newer;
 }
 
-std::string FormatOptions(const OptionSet& options, const std::vector<std::string>& newer) {
+std::string FormatOptions(const OptionSet& options, Palette colours,
+                          const std::vector<std::string>& newer) {
   std::string out(kHeader);
   for (int i = 0; i < OptionCount; ++i) {
+    // Speech and flag mode off go unwritten, as a missing line means: a file
+    // of a game that knows neither option stays readable by it.
+    if ((i == Speak || i == FlagMode) && !options[i]) continue;
     out += kTexts[i].word;
     out += options[i] ? " on\n" : " off\n";
+  }
+  // Likewise the game's own colours.
+  if (colours != Palette::Own) {
+    out += kPaletteWord;
+    out += ' ';
+    out += PaletteWord(colours);
+    out += '\n';
   }
   for (const std::string& line : newer) {
     out += line;
@@ -140,17 +197,20 @@ std::string FormatOptions(const OptionSet& options, const std::vector<std::strin
 
 fs::path OptionsDirectory() { return UserDirectory("XDG_CONFIG_HOME", ".config"); }
 
-void StartOptions() {
+namespace {
+
+void ReadOptions() {
   auto& s = S();
-  s = OptionsState{};
   s.Directory = OptionsDirectory();
   if (s.Directory.empty()) return;
   const fs::path file = s.Directory / OptionsFileName;
   SmallFile read = ReadSmallFile(file, MaxOptionsFileSize);
   if (read.state == SmallFile::Read) {
-    if (const auto on = ParseOptions(read.bytes)) {
+    Palette colours = Palette::Own;
+    if (const auto on = ParseOptions(read.bytes, &colours)) {
       s.On = *on;
       s.Newer = NewerOptionLines(read.bytes);
+      s.Colours = colours;
       return;
     }
     read.why = "not a whole options file";
@@ -161,18 +221,60 @@ void StartOptions() {
   }
 }
 
-bool OptionOn(Option option) { return S().On[option]; }
+}  // namespace
+
+void StartOptions() {
+  auto& s = S();
+  // --speak was noted before start-up.
+  const bool asked = s.SpeakAsked;
+  s = OptionsState{};
+  s.SpeakAsked = asked;
+  ReadOptions();
+  if (SpeakOn()) ApplySpeech();
+  ShowPalette(s.Colours);
+}
+
+bool OptionOn(Option option) { return option == Speak ? SpeakOn() : S().On[option]; }
 
 Rules ChosenRules() {
   if (OptionOn(NoGuess)) return Rules::NoGuess;
   return OptionOn(SafeFirstClick) ? Rules::SafeFirstClick : Rules::Old;
 }
 
+namespace {
+// The option's line a finger's tap this frame landed on, or -1.
+int TappedLine() {
+  const bool tapped = display::MouseTouched == 1 && display::MouseLeftReleased == 1;
+  const bool on_line =
+      display::MouseCellX >= BoardLeft && display::MouseCellX < BoardLeft + PanelColumns;
+  return tapped && on_line ? display::MouseCellY - BoardTop - kFirstOptionLine : -1;
+}
+}  // namespace
+
+void PaletteKeyFrame() {
+  auto& s = S();
+  // The colours' line comes after the options' own.
+  const bool hit = platform::Get().KeyHits(PaletteKey) > 0 || TappedLine() == WindowOptions;
+  if (!hit || OptionsShown != 1) return;
+  s.Colours = NextPalette(s.Colours);
+  ShowPalette(s.Colours);
+  Save();
+  Tell(std::string(PaletteTold(s.Colours)));
+}
+
 void OptionsFrame() {
   auto& s = S();
   auto& input = platform::Get();
-  for (int i = 0; i < OptionCount; ++i) {
-    if (input.KeyHits('1' + i) > 0 && OptionsShown == 1) Toggle(static_cast<Option>(i));
+  // A finger's tap on an option's line turns it on or off as its key does.
+  const int row = TappedLine();
+  for (int i = 0; i < WindowOptions; ++i) {
+    const bool hit = input.KeyHits('1' + i) > 0 || row == i;
+    if (hit && OptionsShown == 1) Toggle(static_cast<Option>(i));
+  }
+  if (input.KeyHits(FlagModeKey) > 0) Toggle(FlagMode);
+  if (display::MouseTouched == 1 && !s.Touched) {
+    s.Touched = true;
+    s.GridStale = true;
   }
   if (OptionsShown == 0) return;
   if (s.GridStale) {
@@ -185,17 +287,32 @@ void OptionsFrame() {
 std::vector<std::string> OptionsLines() {
   const auto& s = S();
   std::vector<std::string> lines = {"           ==OPTIONS==", ""};
-  for (int i = 0; i < OptionCount; ++i) {
+  for (int i = 0; i < WindowOptions; ++i) {
     std::string line = std::to_string(i + 1) + "  " + kTexts[i].name;
     const bool implied = i == SafeFirstClick && !s.On[i] && s.On[NoGuess];
-    const char* state = s.On[i] ? "on" : implied ? "on (2)" : "off";
+    const char* state = OptionOn(static_cast<Option>(i)) ? "on" : implied ? "on (2)" : "off";
     line.resize(static_cast<std::size_t>(PanelColumns) - 6, ' ');
     lines.push_back(line + state);
   }
+  const std::string_view colours = PaletteName(s.Colours);
+  std::string line = "5  Colours";
+  line.resize(static_cast<std::size_t>(PanelColumns) - colours.size(), ' ');
+  lines.push_back(line.append(colours));
   lines.emplace_back("");
-  for (const char* text : {"Press 1, 2 or 3 to turn an", "option on or off. Mines are",
-                           "laid out by the new rules from", "the next round."}) {
+  if (!s.SpeechProblem.empty()) {
+    for (auto& l : Wrap(s.SpeechProblem, PanelColumns)) lines.push_back(std::move(l));
+    lines.emplace_back("");
+  }
+  lines.emplace_back(s.Touched ? "Tap an option to turn it on or" : "Press 1 to 4 to turn an");
+  lines.emplace_back(s.Touched ? "off. Mines are" : "option on or off. Mines are");
+  for (const char* text : {"laid out by the new rules from", "the next round."}) {
     lines.emplace_back(text);
+  }
+  lines.emplace_back("");
+  for (auto& l : Wrap("Press 5 for the next colours: the game's own, for red-green or blue-yellow "
+                      "colour blindness, or of high contrast.",
+                      PanelColumns)) {
+    lines.push_back(std::move(l));
   }
   if (RoundMissedNoGuess) {
     lines.emplace_back("");
@@ -221,7 +338,7 @@ std::vector<std::string> OptionsLines() {
     }
   }
   lines.resize(PanelRows - 1, "");
-  lines.emplace_back("O closes this window.");
+  lines.emplace_back(s.Touched ? "Options closes this window." : "O closes this window.");
   return lines;
 }
 

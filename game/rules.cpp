@@ -130,6 +130,7 @@ void CoverBoard() { CoverGrid->Fill(EmptyGlyph, color::Open, color::Cover, conso
 
 void NewRound(std::int32_t mines) {
   EndRound();
+  ++RoundsStarted;
   RoundLost = 0;
   RoundWon = 0;
   RevealedCount = 0;
@@ -182,7 +183,7 @@ void MarkCell(std::int32_t x, std::int32_t y) {
   auto& cover = *CoverGrid;
   const std::uint8_t glyph = GlyphAt(cover, x, y);
   if (glyph == FlagGlyph && OptionOn(QuestionMarks)) {
-    cover.SetTile(x, y, QuestionGlyph, color::Flag, color::Cover, console::NoForce);
+    cover.SetTile(x, y, QuestionGlyph, color::Question, color::Cover, console::NoForce);
   } else if (glyph == FlagGlyph || glyph == QuestionGlyph) {
     CoverCell(cover, x, y);
   } else if (glyph == EmptyGlyph) {

@@ -37,6 +37,8 @@ struct RulesState {
   // Whether the round in play is one of those: what is said about it
   // belongs to it alone.
   bool RoundMissedNoGuess = false;
+  // How many rounds NewRound has started.
+  std::int32_t RoundsStarted = 0;
 };
 inline RulesState rules_state;
 inline std::shared_ptr<console::tilemap>& BoardGrid = rules_state.BoardGrid;
@@ -52,6 +54,7 @@ inline Rules& RoundRules = rules_state.RoundRules;
 inline std::int32_t& MinesToLay = rules_state.MinesToLay;
 inline bool& NoGuessMissed = rules_state.NoGuessMissed;
 inline bool& RoundMissedNoGuess = rules_state.RoundMissedNoGuess;
+inline std::int32_t& RoundsStarted = rules_state.RoundsStarted;
 inline void ResetRules() { rules_state = RulesState{}; }
 
 // Glyphs the rules read back.

@@ -43,9 +43,9 @@ void BuildScreen() {
     if (help[row]) Write(*HelpGrid, 0, row, ToText(help[row]), color::Text, color::Panel);
   }
 
-  LoseBanner = Banner("You lose! Press R to start again");
-  WinBanner = Banner("You win! Press R to start again.");
-  NoticeBanner = Banner("No guess-free board this round.");
+  LoseBanner = Banner(LoseText);
+  WinBanner = Banner(WinText);
+  NoticeBanner = Banner(NoticeText);
 
   FrameGrid = console::tilemap::Create(36, 36);
   FrameGrid->Fill(0, color::Text, color::Frame, console::NoForce);

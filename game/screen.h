@@ -42,6 +42,11 @@ inline std::int32_t& LastTip = screen_state.LastTip;
 inline std::int32_t& HelpShown = screen_state.HelpShown;
 inline void ResetScreen() { screen_state = ScreenState{}; }
 
+// The banners' texts.
+inline constexpr const char* LoseText = "You lose! Press R to start again";
+inline constexpr const char* WinText = "You win! Press R to start again.";
+inline constexpr const char* NoticeText = "No guess-free board this round.";
+
 // How long the notice banner shows, in milliseconds.
 inline constexpr std::int32_t NoticeTime = 4000;
 

@@ -18,6 +18,23 @@ struct HeadlessBackend::Internals {
   std::multimap<int, std::function<void(HeadlessBackend&)>> scheduled;
 };
 
+namespace {
+
+// Keeps what a screen reader would say.
+struct SaidRecord : AccessibilityListener {
+  std::vector<std::string> lines;
+  void Focus(int column, int row, const std::string& label) override {
+    lines.push_back(SpokenFocus(column, row, label));
+  }
+  void Announce(const std::string& text, Urgency) override { lines.push_back(text); }
+};
+
+}  // namespace
+
+struct HeadlessBackend::Heard {
+  std::shared_ptr<SaidRecord> record = std::make_shared<SaidRecord>();
+};
+
 // Runs the scheduled actions due by now; each may schedule more.
 void HeadlessBackend::RunDue() {
   auto& scheduled = internals_->scheduled;
@@ -28,7 +45,14 @@ void HeadlessBackend::RunDue() {
   }
 }
 
-HeadlessBackend::HeadlessBackend() : internals_(std::make_unique<Internals>()) {}
+HeadlessBackend::HeadlessBackend()
+    : internals_(std::make_unique<Internals>()), said_(std::make_unique<Heard>()) {
+  Access().Listen(said_->record);
+}
+
+const std::vector<std::string>& HeadlessBackend::Said() const { return said_->record->lines; }
+
+void HeadlessBackend::ForgetSaid() { said_->record->lines.clear(); }
 
 HeadlessBackend::~HeadlessBackend() = default;
 
@@ -191,6 +215,11 @@ void HeadlessBackend::SetButton(int button, bool down) { internals_->input.Butto
 void HeadlessBackend::Tap(int button) {
   SetButton(button, true);
   SetButton(button, false);
+}
+
+void HeadlessBackend::TapFinger(int button) {
+  internals_->input.Button(button, true, true);
+  internals_->input.Button(button, false, true);
 }
 
 void HeadlessBackend::TurnWheel(int dx, int dy) { internals_->input.Wheel(dx, dy); }

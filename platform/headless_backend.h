@@ -113,6 +113,13 @@ class HeadlessBackend : public Backend {
   /// The message boxes shown, "caption: text" each, oldest first.
   /// @return the messages
   const std::vector<std::string>& Messages() const { return messages_; }
+  /// What a screen reader would have said, oldest first: each announcement
+  /// (Accessibility::Announce) as its text, and each move of the focus as
+  /// SpokenFocus gives it; what the program told is read in Access().
+  /// @return the lines
+  const std::vector<std::string>& Said() const;
+  /// Forgets what Said() holds.
+  void ForgetSaid();
   /// The rectangles the last flip presented.
   /// @return the rectangles, in the console's pixels
   const std::vector<Rect>& Presented() const { return presented_; }
@@ -161,6 +168,10 @@ class HeadlessBackend : public Backend {
   /// Press and release between two frames, as a touchpad tap sends them.
   /// @param button the button: 1, 2 or 3
   void Tap(int button);
+  /// A finger's click between two frames, as the page's backend sends one
+  /// (Release::touch): a tap is button 1, a long press button 2.
+  /// @param button the button: 1 or 2
+  void TapFinger(int button);
   /// Turns the wheel at the pointer: dy steps away from the user (negative:
   /// toward), dx to the right.
   /// @param dx steps to the right
@@ -207,6 +218,8 @@ class HeadlessBackend : public Backend {
   struct Internals;
   std::unique_ptr<Internals> internals_;
   std::vector<std::string> messages_;
+  struct Heard;
+  std::unique_ptr<Heard> said_;
 };
 
 }  // namespace glyphconsole::platform

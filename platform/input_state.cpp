@@ -77,14 +77,16 @@ void InputState::Motion(int x, int y) {
   Push(EventType::Motion);
 }
 
-void InputState::Button(int button, bool down) {
+void InputState::Button(int button, bool down, bool touch) {
   if (!ValidButton(button)) return;
   if (down_[button] && !down) {
     ++releases_[button];
-    last_release_[button] = Release{x_, y_, ++release_order_};
+    last_release_[button] = Release{x_, y_, ++release_order_, false, touch};
   }
   down_[button] = down;
-  Push(down ? EventType::ButtonDown : EventType::ButtonUp).code = button;
+  Event& e = Push(down ? EventType::ButtonDown : EventType::ButtonUp);
+  e.code = button;
+  e.touch = touch;
 }
 
 void InputState::ReleaseButtons() {

@@ -16,6 +16,7 @@
 #include <system_error>
 #include <vector>
 
+#include "accessibility.h"
 #include "canvas.h"
 #include "pixelmap.h"
 #include "sheet.h"
@@ -124,6 +125,10 @@ inline constexpr int Apostrophe = 222;    ///< `'`
 /// does, with no KeyUp) just after Enter's. The press also counts and is
 /// queued as Enter.
 inline constexpr int AltEnter = 255;
+/// The first of eight codes that no keyboard key has (OnScreen1 + n - 1 for
+/// the nth), for controls on the screen to press as keys: a page's touch
+/// controls (web/web_backend.h).
+inline constexpr int OnScreen1 = 232;
 /// @}
 inline constexpr int Count = 256;  ///< codes are below this
 }  // namespace key
@@ -148,6 +153,7 @@ struct Release {
   int y = 0;                ///< the console pixel's row
   std::uint64_t order = 0;  ///< grows with each release of any button
   bool on_border = false;   ///< let go in the window but outside the console's picture
+  bool touch = false;       ///< a finger's click on a touch screen, not a mouse button's
 };
 
 /// A size in pixels.
@@ -217,6 +223,9 @@ struct Event {
   /// Buttons, Motion and Wheel: the pointer is on the black border around a
   /// scaled picture, outside the console.
   bool on_border = false;
+  /// ButtonDown and ButtonUp: a finger's click on a touch screen, not a
+  /// mouse button's.
+  bool touch = false;
   /// Buttons, Motion and Wheel read through display::PollEvent or
   /// display::WaitEvent: the console cell under (x, y), as display::UpdateMouse
   /// reckons cells (outside the console, -1 among others, on the border).
@@ -473,6 +482,15 @@ class Backend {
   /// @return the colour
   std::uint32_t MaskColor() const { return mask_; }
 
+  /// What the program tells a screen reader (see Accessibility): the page's
+  /// backend shows it as the page's accessibility tree, StartSpeech speaks
+  /// it and the headless backend records it.
+  /// @return the accessibility state and its listeners
+  Accessibility& Access() { return access_; }
+  /// The same, to read.
+  /// @return the accessibility state
+  const Accessibility& Access() const { return access_; }
+
  protected:
   /// Reading what was drawn composes what is pending, which changes no pixel
   /// the frame draws, so it is allowed on a const backend.
@@ -491,6 +509,7 @@ class Backend {
 
  private:
   mutable Canvas canvas_;
+  Accessibility access_;
   std::uint32_t mask_ = 0;
   WindowMode mode_ = WindowMode::Fixed;
   View view_;

@@ -6,9 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Emscripten runs on Debian's python, whatever python3 comes first on the
-# path, and its optimizer needs Debian's acorn whichever node runs it.
+# path (the pages find Emscripten's optimizer its acorn themselves).
 export EMSDK_PYTHON=${EMSDK_PYTHON:-/usr/bin/python3}
-export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 tools/build_web_deps.sh build-web/deps
 # A compiler cache, where the machine has one, spares the files unchanged.
 launcher=()

@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
 # Builds zlib and libpng for WebAssembly with Debian's emscripten, from the
 # sources of Debian's own packages, into <dir>/prefix (include/ and lib/);
-# the web build links them from there. The sources are fetched with
-# `apt-get source` from the main Debian 12 suite (a deb-src line for it is
-# added when the machine has none) and kept in <dir>/src. A finished build
-# is kept: running again does nothing while the versions are the same.
-#   tools/build_web_deps.sh [dir]     (default: build-web/deps)
+# the web build links them from there (-DGLYPHCONSOLE_WEB_DEPS=<dir>/prefix,
+# build-web/deps/prefix of the clone by default). It needs Debian's
+# emscripten and dpkg-dev and the network. The sources are fetched with
+# `apt-get source` from the main Debian 12 suite and kept in <dir>/src; it
+# needs root (sudo) only to add a deb-src line for that suite when apt has
+# none. A finished build is kept: running again does nothing while the
+# versions are the same.
+#   tools/build_web_deps.sh [dir]     (default: build-web/deps in the clone;
+#                                      a relative dir is the caller's)
 set -euo pipefail
-cd "$(dirname "$0")/.."
-out=$(realpath -m "${1:-build-web/deps}")
+out=$(realpath -m "${1:-$(dirname "$0")/../build-web/deps}")
 prefix=$out/prefix
+
+for tool in emcc emar apt-get dpkg-source; do
+  command -v "$tool" >/dev/null ||
+    { echo "build_web_deps: no $tool (install Debian's emscripten and dpkg-dev)" >&2; exit 1; }
+done
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
@@ -19,6 +27,7 @@ sudo=""
 list=/etc/apt/sources.list.d/vornect-web-src.sources
 if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ &&
    ! grep -qs '^deb-src' /etc/apt/sources.list; then
+  echo "build_web_deps: apt has no source packages; adding $list (as root)" >&2
   $sudo tee "$list" >/dev/null <<'EOF'
 Types: deb-src
 URIs: http://deb.debian.org/debian
@@ -85,3 +94,4 @@ png=$(find . -maxdepth 1 -type d -name 'libpng1.6-*' | head -n1)
 
 echo "$stamp" >"$prefix/stamp"
 echo "build_web_deps: $stamp built for WebAssembly in $prefix"
+echo "build_web_deps: configure the web build with -DGLYPHCONSOLE_WEB_DEPS=$prefix"

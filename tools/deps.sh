@@ -10,6 +10,9 @@ packages=(
   # The keyboard is read on an X connection of its own; the window's pixels
   # are put with Xlib, through MIT-SHM (libXext) where it is proven to work.
   libx11-dev libxext-dev
+  # Speech on the desktop: speech-dispatcher's client library and its header
+  # (the library loads it when speech starts).
+  libspeechd-dev
   libgtest-dev
   xvfb xauth xdotool x11-utils x11-apps imagemagick python3-xlib
   # A second keyboard layout for the real-window tests.

@@ -3,11 +3,15 @@
 board, the flag glyph in the flag colour on the covered-cell colour, drawn
 from the glyph sheets and the palette in data/image the way the game draws a
 cell (each sheet's opaque pixels tinted by their colour, the foreground over
-the background) and scaled up by whole glyph pixels.
+the background) and scaled up by whole glyph pixels. The same icon at the
+sizes a web page's manifest asks for, and the library's own page icon (an
+"@" in the default palette's cream on navy).
 
 Usage: tools/make_icons.py [OUTDIR]   (standard library only)
-Default OUTDIR: the repository's packaging/icons, laid out as
-hicolor/<size>x<size>/apps/vornect.png.
+With no OUTDIR, everything in the repository: packaging/icons, laid out as
+hicolor/<size>x<size>/apps/vornect.png, the page's in packaging/web as
+vornect-<size>.png and the library's as platform/web/glyphconsole-192.png.
+With one, only the hicolor icons, laid out there.
 """
 
 import os
@@ -22,7 +26,12 @@ FLAG_GLYPH = 159
 FLAG_COLOUR = 10
 COVERED_COLOUR = 1
 SIZES = [16, 24, 32, 48, 64, 128, 256]
+WEB_SIZES = [192, 512]
 NAME = "vornect"
+# The library's page icon: "@" in colour 5 (color::Cream) on 12 (color::Navy).
+LIBRARY_GLYPH = ord("@")
+LIBRARY_COLOURS = (12, 5)
+LIBRARY_SIZE = 192
 
 
 def read_sheet(path):
@@ -71,7 +80,8 @@ def scale(cell, size):
 
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "packaging", "icons")
+    everything = len(sys.argv) < 2
+    out = os.path.join(root, "packaging", "icons") if everything else sys.argv[1]
     image = os.path.join(root, "data", "image")
     palette = read_palette(os.path.join(image, "pallet.png"))
     sheets = [read_sheet(os.path.join(image, "curses_bg.png")),
@@ -83,6 +93,18 @@ def main():
         png_writer.write_png(os.path.join(directory, NAME + ".png"), size, size,
                              scale(cell, size), png_writer.RGBA)
     print("%s icon, %s pixels -> %s" % (NAME, ", ".join(map(str, SIZES)), out))
+    if not everything:
+        return
+    web = os.path.join(root, "packaging", "web")
+    os.makedirs(web, exist_ok=True)
+    for size in WEB_SIZES:
+        png_writer.write_png(os.path.join(web, "%s-%d.png" % (NAME, size)), size, size,
+                             scale(cell, size), png_writer.RGBA)
+    print("%s page icon, %s pixels -> %s" % (NAME, ", ".join(map(str, WEB_SIZES)), web))
+    library = draw_cell(sheets, LIBRARY_GLYPH, [palette[c] for c in LIBRARY_COLOURS])
+    path = os.path.join(root, "platform", "web", "glyphconsole-%d.png" % LIBRARY_SIZE)
+    png_writer.write_png(path, LIBRARY_SIZE, LIBRARY_SIZE, scale(library, LIBRARY_SIZE), png_writer.RGBA)
+    print("glyphconsole page icon, %d pixels -> %s" % (LIBRARY_SIZE, path))
 
 
 if __name__ == "__main__":

@@ -17,11 +17,16 @@ Browser::Browser() : menu_(console::tilemap::Create(AreaX, display::ConsoleRows)
   samples_.push_back(ButtonsSample());
   samples_.push_back(DialogsSample());
   samples_.push_back(GridFileSample());
+  samples_.push_back(AccessibilitySample());
   Choose(0);
 }
 
 void Browser::Choose(int k) {
   chosen_ = k;
+  auto& access = platform::Get().Access();
+  access.SetGrid(0, 0, 0, 0, "");
+  access.SetScreenLabel("glyphconsole samples: " +
+                        display::ToBytes(samples_[static_cast<std::size_t>(k)]->Name()));
   samples_[static_cast<std::size_t>(k)]->Choose();
   DrawMenu();
 }
@@ -32,8 +37,7 @@ void Browser::DrawMenu() {
   Caption(*menu_, 1, 1, u"samples", Accent, 1);
   for (int k = 0; k < Count(); ++k) {
     const std::int32_t row = 3 + 2 * k;
-    // Keys 1 to 9, then 0 for the tenth sample.
-    const char16_t key = static_cast<char16_t>(u'0' + (k + 1) % 10);
+    const auto key = static_cast<char16_t>(Key(k));
     const display::text entry =
         display::text(1, key) + u"  " + samples_[static_cast<std::size_t>(k)]->Name();
     const bool chosen = k == chosen_;
@@ -41,7 +45,7 @@ void Browser::DrawMenu() {
     Caption(*menu_, 1, row, entry, chosen ? Accent : Ink, console::Keep);
   }
   menu_->DrawLabel(
-      u"Press a number key to choose a sample, F12 to save a screenshot. Close the "
+      u"Press a sample's key to choose it, F12 to save a screenshot. Close the "
       u"window to quit.",
       1, display::ConsoleRows - 10, AreaX - 2, 5);
   if (!status_.empty()) menu_->DrawLabel(status_, 1, display::ConsoleRows - 4, AreaX - 2, 3);
@@ -58,7 +62,7 @@ void Browser::SaveScreenshot() {
 
 void Browser::Frame() {
   for (int k = 0; k < Count(); ++k) {
-    if (platform::Get().KeyHits(u'0' + (k + 1) % 10) > 0) Choose(k);
+    if (platform::Get().KeyHits(Key(k)) > 0) Choose(k);
   }
   const bool screenshot = platform::Get().KeyHits(platform::key::F12) > 0;
   display::UpdateMouse();

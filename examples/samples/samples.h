@@ -91,8 +91,9 @@ std::unique_ptr<Sample> WindowsSample();
 std::unique_ptr<Sample> ButtonsSample();
 std::unique_ptr<Sample> DialogsSample();
 std::unique_ptr<Sample> GridFileSample();
+std::unique_ptr<Sample> AccessibilitySample();
 
-// The whole program's frame: the menu on the left, the keys 1 to 9 and 0
+// The whole program's frame: the menu on the left, the keys 1 to 9, 0 and A
 // that choose a sample, F12 that saves a screenshot, and the chosen sample.
 class Browser {
  public:
@@ -102,7 +103,10 @@ class Browser {
   Browser();
   // Clears nothing and flips nothing: call it between Clear and Flip.
   void Frame();
-  // Chooses sample k (0-based) and starts it.
+  // The key that chooses sample k (0-based): 1 to 9, 0, then A.
+  static int Key(int k) { return k < 10 ? '0' + (k + 1) % 10 : 'A' + k - 10; }
+  // Chooses sample k (0-based) and starts it; what a screen reader is told
+  // starts afresh with it, labelled with the sample's name.
   void Choose(int k);
   int Chosen() const { return chosen_; }
   // Whether the chosen sample's picture changes by itself (Sample::Moving).

@@ -66,8 +66,8 @@ class InputState {
   }
   void Motion(int x, int y);
   // A release counts even when the press came in the same frame, and is
-  // kept with the pointer position of the moment.
-  void Button(int button, bool down);
+  // kept with the pointer position of the moment; `touch` marks a finger's.
+  void Button(int button, bool down, bool touch = false);
   // Every button held is let go where the pointer is, as its release would:
   // for a window whose releases stop coming (the focus gone elsewhere).
   void ReleaseButtons();

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "../internal/input_state.h"
@@ -27,6 +29,14 @@ void glyphconsole_web_message(const char* caption, const char* text);
 double glyphconsole_web_time_origin();
 int glyphconsole_web_keep(const char* path);
 int glyphconsole_web_store();
+void glyphconsole_web_access_screen(const char* label);
+void glyphconsole_web_access_grid(int columns, int rows, const char* label);
+void glyphconsole_web_access_cell(int column, int row, const char* label);
+void glyphconsole_web_access_focus(int column, int row);
+void glyphconsole_web_access_announce(const char* text, int assertive);
+void glyphconsole_web_controls(const char* spec);
+void glyphconsole_web_switch(int key, int on);
+void glyphconsole_web_touch(int long_press_ms, int cell);
 }
 
 namespace glyphconsole::platform {
@@ -37,8 +47,8 @@ enum Input : std::uint8_t {
   kKeyDown = 1,   // code
   kKeyUp = 2,     // code
   kText = 3,      // code point
-  kPress = 4,     // button, x, y
-  kRelease = 5,   // button, x, y
+  kPress = 4,     // button, x, y, by a finger
+  kRelease = 5,   // button, x, y, by a finger
   kMotion = 6,    // -, x, y
   kWheel = 7,     // dx, dy, x, y
   kFocus = 8,     // in
@@ -48,9 +58,40 @@ enum Input : std::uint8_t {
   kLetGo = 12,    // -
 };
 
+// The page's accessibility tree, beside the canvas, told only what changed.
+class PageTree final : public AccessibilityListener {
+ public:
+  void Attached(const Accessibility& told) override {
+    const AccessibleGridPlace& grid = told.Grid();
+    glyphconsole_web_access_screen(told.ScreenLabel().c_str());
+    glyphconsole_web_access_grid(grid.columns, grid.rows, grid.label.c_str());
+    for (int row = 0; row < grid.rows; ++row) {
+      for (int column = 0; column < grid.columns; ++column) {
+        const std::string& label = told.CellLabel(column, row);
+        if (!label.empty()) glyphconsole_web_access_cell(column, row, label.c_str());
+      }
+    }
+    glyphconsole_web_access_focus(told.FocusColumn(), told.FocusRow());
+  }
+  void ScreenLabel(const std::string& label) override {
+    glyphconsole_web_access_screen(label.c_str());
+  }
+  void CellLabel(int column, int row, const std::string& label) override {
+    glyphconsole_web_access_cell(column, row, label.c_str());
+  }
+  void Focus(int column, int row, const std::string&) override {
+    glyphconsole_web_access_focus(column, row);
+  }
+  void Announce(const std::string& text, Urgency urgency) override {
+    glyphconsole_web_access_announce(text.c_str(), urgency == Urgency::Assertive ? 1 : 0);
+  }
+};
+
 class WebBackend : public PumpedBackend {
  public:
-  WebBackend() : origin_(glyphconsole_web_time_origin()) {}
+  WebBackend() : origin_(glyphconsole_web_time_origin()) {
+    Access().Listen(std::make_shared<PageTree>());
+  }
 
   void OpenWindow(int width, int height, const std::string& title) override {
     if (width <= 0 || height <= 0) throw WindowError("Cannot open the window: no size");
@@ -144,7 +185,7 @@ class WebBackend : public PumpedBackend {
         case kPress:
         case kRelease:
           input_.Move(e[2], e[3]);
-          input_.Button(e[1], e[0] == kPress);
+          input_.Button(e[1], e[0] == kPress, e[4] != 0);
           break;
         case kMotion: input_.Motion(e[2], e[3]); break;
         case kWheel:
@@ -186,6 +227,11 @@ std::unique_ptr<Backend> MakeWebBackend() { return std::make_unique<WebBackend>(
 
 std::unique_ptr<Backend> MakeWindowBackend() { return MakeWebBackend(); }
 
+// A page has no terminal: the arguments change nothing.
+std::unique_ptr<Backend> MakeBackend(int /*argc*/, const char* const* /*argv*/) {
+  return MakeWebBackend();
+}
+
 namespace {
 
 // What the browser's storage did last: the first load that failed, and the
@@ -206,6 +252,25 @@ std::error_code KeepInBrowserStorage(const std::string& path) {
   const std::error_code e = Errno(glyphconsole_web_keep(path.c_str()));
   if (e && !storage_state.load) storage_state.load = e;
   return e;
+}
+
+void SetTouchControls(const std::vector<TouchControl>& controls) {
+  // One line a control, its fields apart by tabs, which no field holds.
+  std::string spec;
+  for (const TouchControl& c : controls) {
+    spec += std::to_string(static_cast<int>(c.kind)) + '\t' + std::to_string(c.key) + '\t';
+    for (const std::string* words : {&c.label, &c.on_label}) {
+      for (const char ch : *words) spec += ch == '\t' || ch == '\n' ? ' ' : ch;
+      spec += words == &c.label ? '\t' : '\n';
+    }
+  }
+  glyphconsole_web_controls(spec.c_str());
+}
+
+void SetTouchSwitch(int key, bool on) { glyphconsole_web_switch(key, on ? 1 : 0); }
+
+void SetTouchPlay(int long_press_ms, int cell_pixels) {
+  glyphconsole_web_touch(long_press_ms, cell_pixels);
 }
 
 std::error_code StoreBrowserStorage() {

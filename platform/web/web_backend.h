@@ -1,15 +1,17 @@
 /// @file
 /// The backend for a web page, built only with Emscripten: the console shown
 /// in the page's canvas element (id "screen") (made when the page has none), the
-/// page's keyboard and mouse as input, and a directory of files kept in the
-/// browser's persistent storage. The program's loop runs as on the desktop:
-/// the program is linked with ASYNCIFY, and Flip and WaitInput yield to the
-/// browser while they wait.
+/// page's keyboard, mouse and touch screen as input, a bar of controls for
+/// touch screens, and a directory of files kept in the browser's persistent
+/// storage. The program's loop runs as on the desktop: the program is linked
+/// with ASYNCIFY, and Flip and WaitInput yield to the browser while they wait.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "../platform.h"
 
@@ -22,8 +24,24 @@ namespace glyphconsole::platform {
 /// browser's Fullscreen API; while the page's tab is hidden nothing is
 /// presented. A focus loss, a pointer the browser cancels and a pointer
 /// capture lost each release every mouse button held, where the pointer
-/// is, since the page gets no release for them. The clock is the page's, in milliseconds since the
-/// epoch, wrapped in 32 bits. MessageBox shows the browser's alert.
+/// is, since the page gets no release for them. The clock is the page's, in
+/// milliseconds since the epoch, wrapped in 32 bits. MessageBox shows the
+/// browser's alert.
+///
+/// On a touch screen a finger plays as the mouse does, its clicks marked as
+/// a finger's (Release::touch): a tap (a press let go before it moved more
+/// than 10 CSS pixels) is a left click where it went down; a press held
+/// still for the long-press time (SetTouchPlay; 400 ms unless set) is a
+/// right click at that moment, with one short vibration where the browser
+/// has it, and a ring filling around the finger until then. A finger that
+/// slides, or a second finger, makes the press no click at all. Two fingers
+/// pinch to zoom the picture and pan it (one finger pans a zoomed picture
+/// once it slides), where SetTouchPlay gave the console's cell and a cell
+/// shows smaller than 28 CSS pixels; at the pinch's end the zoom settles on
+/// a whole number of device pixels per console pixel, and taps land on the
+/// console pixel under the finger at any zoom. The page never scrolls or
+/// zooms itself, and the console is fitted again, unzoomed, when the page
+/// changes size or turns.
 /// @return the new backend
 std::unique_ptr<Backend> MakeWebBackend();
 
@@ -36,6 +54,47 @@ std::unique_ptr<Backend> MakeWebBackend();
 /// @param path the directory to keep
 /// @return no error once loaded, or the error met
 std::error_code KeepInBrowserStorage(const std::string& path);
+
+/// What a tap on a touch control does.
+enum class TouchControlKind : std::uint8_t {
+  Key,     ///< presses its key and lets it go, as the keyboard does
+  Number,  ///< the same, then brings up the phone's numeric keyboard: what is
+           ///< typed there reaches the program as typed characters (and
+           ///< Backspace), its Enter or Go as Enter
+  Switch,  ///< presses its key, and shows on or off as SetTouchSwitch says
+};
+
+/// A control of the bar the page shows beside the console on touch screens
+/// (along the bottom in portrait, down the right in landscape), where no
+/// keyboard gives the program its keys.
+struct TouchControl {
+  std::string label;  ///< its words (a switch's when off)
+  /// The key its tap presses: one of the keyboard's, or key::OnScreen1 + n
+  /// for a code that no keyboard key has.
+  int key = 0;
+  TouchControlKind kind = TouchControlKind::Key;  ///< what a tap does
+  std::string on_label;                           ///< a switch's words when on
+};
+
+/// Puts the controls in the page's bar, in order, replacing any before; the
+/// bar shows on touch screens only (a coarse pointer, or once a finger
+/// touched the page), and the console is fitted beside it.
+/// @param controls the controls, none for no bar
+void SetTouchControls(const std::vector<TouchControl>& controls);
+
+/// Shows the switch of the bar that presses `key` as on or off: its words
+/// and its look (pressed, light on dark reversed) change together. A switch
+/// starts off.
+/// @param key the switch's key
+/// @param on whether it shows as on
+void SetTouchSwitch(int key, bool on);
+
+/// How touch plays the console.
+/// @param long_press_ms how long a press is held still to count as a right
+///   click, in milliseconds; 0 or below keeps the time as it is
+/// @param cell_pixels the console's cell, in console pixels, which pinch
+///   zoom makes large enough for a finger; 0 for no zoom (the start)
+void SetTouchPlay(int long_press_ms, int cell_pixels);
 
 /// Stores what changed in the directories KeepInBrowserStorage keeps, in one
 /// step per directory, so that a reload finds either all of it or none;

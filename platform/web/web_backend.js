@@ -19,6 +19,37 @@ mergeInto(LibraryManager.library, {
     wheelLeft: 0,
     wheelUp: 0,
     hidden: false,
+    // The accessibility tree: its landmark, heading, grid, cells (row by
+    // row) and the two live regions, made at the first call that needs them.
+    tree: null,
+    // The page's size last told to the backend, in device pixels.
+    told: [0, 0],
+
+    // Touch. The press of a lone finger on the stage: where it started (CSS
+    // pixels), the device pixel it acts on, its timer and whether it counted
+    // as a long press already. A tap is a left click there, a press held
+    // still for longPress milliseconds a right click at that moment.
+    press: null,
+    longPress: 400,
+    // A finger moving further than this (CSS pixels) is no tap or press.
+    slop: 10,
+    fingers: {},
+    // A pinch or a pan in progress; after one, no finger taps until all
+    // are lifted.
+    gesture: null,
+    spent: false,
+    // The console's cell in console pixels (0: the page does not zoom), the
+    // zoom and pan on the fitted canvas, and the box it was fitted to (CSS
+    // pixels in the stage: left, top, width, height).
+    cell: 0,
+    zoom: 1,
+    panX: 0,
+    panY: 0,
+    placed: [0, 0, 0, 0],
+    // CSS pixels on the page per canvas pixel, as fitted.
+    fit: 1,
+    // The bar's number entry, while it types into the program.
+    entry: null,
     // What the tests and the page read (window.glyphconsole): flips,
     // frames presented, when the first one was, whether the stored files
     // were loaded, and the stores made.
@@ -93,20 +124,286 @@ mergeInto(LibraryManager.library, {
       GlyphWeb.timer = setTimeout(wake, 0);
     },
     // The pointer in the page's device pixels, which the console's picture
-    // is fitted to.
-    point: function(e) {
+    // is fitted to: where the point would be on the canvas as fitted,
+    // unzoomed, so that the backend finds the console pixel under it.
+    point: function(e) { return GlyphWeb.unzoomed(e.clientX, e.clientY); },
+    unzoomed: function(x, y) {
       var ratio = window.devicePixelRatio || 1;
-      return [Math.floor(e.clientX * ratio), Math.floor(e.clientY * ratio)];
+      if (GlyphWeb.zoom !== 1 || GlyphWeb.panX !== 0 || GlyphWeb.panY !== 0) {
+        var box = GlyphWeb.placed;
+        x = box[0] + (x - box[0] - GlyphWeb.panX) / GlyphWeb.zoom;
+        y = box[1] + (y - box[1] - GlyphWeb.panY) / GlyphWeb.zoom;
+      }
+      return [Math.floor(x * ratio), Math.floor(y * ratio)];
     },
+    // The stage's size in device pixels: the page less the bar.
     pageSize: function() {
       var ratio = window.devicePixelRatio || 1;
-      return [Math.floor(window.innerWidth * ratio), Math.floor(window.innerHeight * ratio)];
+      var stage = document.getElementById('stage');
+      if (!stage) return [Math.floor(window.innerWidth * ratio), Math.floor(window.innerHeight * ratio)];
+      var r = stage.getBoundingClientRect();
+      return [Math.floor(r.width * ratio), Math.floor(r.height * ratio)];
+    },
+    // Tells the backend the stage's size when it changed.
+    resized: function() {
+      var size = GlyphWeb.pageSize();
+      if (size[0] === GlyphWeb.told[0] && size[1] === GlyphWeb.told[1]) return;
+      GlyphWeb.told = size;
+      GlyphWeb.push(9, size[0], size[1]);
+    },
+
+    // The zoom and pan, kept where the canvas still covers the stage (or
+    // centred where it is narrower), shown with the placement as the
+    // canvas's transform.
+    showZoom: function() {
+      var box = GlyphWeb.placed, stage = document.getElementById('stage');
+      var z = GlyphWeb.zoom;
+      var clamp = function(pan, start, size, room) {
+        if (size * z <= room) return -(size * z - size) / 2;
+        return Math.min(-start, Math.max(room - size * z - start, pan));
+      };
+      GlyphWeb.panX = clamp(GlyphWeb.panX, box[0], box[2], stage.clientWidth);
+      GlyphWeb.panY = clamp(GlyphWeb.panY, box[1], box[3], stage.clientHeight);
+      var k = z * GlyphWeb.fit;
+      GlyphWeb.canvas.style.transform = 'matrix(' +
+          [k, 0, 0, k, box[0] + GlyphWeb.panX, box[1] + GlyphWeb.panY].join(',') + ')';
+    },
+    // The largest zoom: until a cell is about 48 CSS pixels; none where it
+    // is 28 (7 mm) or more already.
+    maxZoom: function() {
+      if (GlyphWeb.cell <= 0 || !GlyphWeb.canvas) return 1;
+      var cell = GlyphWeb.cell * GlyphWeb.placed[2] / GlyphWeb.canvas.width;
+      return cell >= 28 ? 1 : Math.max(1, 48 / cell);
+    },
+    // At a gesture's end the zoom is made sharp: a whole number of device
+    // pixels per console pixel, the canvas's corner on a device pixel.
+    settleZoom: function() {
+      var ratio = window.devicePixelRatio || 1;
+      var fitted = GlyphWeb.placed[2] * ratio / GlyphWeb.canvas.width;
+      var whole = Math.max(Math.round(fitted), Math.round(fitted * GlyphWeb.zoom));
+      GlyphWeb.zoom = whole / fitted;
+      if (Math.abs(GlyphWeb.zoom - 1) < 1e-9) GlyphWeb.zoom = 1;
+      var box = GlyphWeb.placed;
+      GlyphWeb.panX = Math.round((box[0] + GlyphWeb.panX) * ratio) / ratio - box[0];
+      GlyphWeb.panY = Math.round((box[1] + GlyphWeb.panY) * ratio) / ratio - box[1];
+      GlyphWeb.showZoom();
+    },
+
+    // The progress mark of a press, filling until it counts.
+    mark: function() {
+      var press = GlyphWeb.press, ring = document.getElementById('press');
+      if (!ring) return;
+      if (!press || press.fired || press.over) {
+        ring.style.display = 'none';
+        return;
+      }
+      var done = Math.min(1, (performance.now() - press.start) / GlyphWeb.longPress);
+      ring.style.left = press.x + 'px';
+      ring.style.top = press.y + 'px';
+      ring.style.setProperty('--done', (done * 100).toFixed(1) + '%');
+      ring.style.display = 'block';
+      requestAnimationFrame(GlyphWeb.mark);
+    },
+    // A finger's click: button 1 or 2 down and up at the device pixel, as
+    // a touch.
+    tap: function(button, at) {
+      GlyphWeb.push(4, button, at[0], at[1], 1);
+      GlyphWeb.push(5, button, at[0], at[1], 1);
+    },
+    // The press ends as no click: a finger slid, another came, or the
+    // browser took the touch.
+    dropPress: function() {
+      var press = GlyphWeb.press;
+      if (!press) return;
+      clearTimeout(press.timer);
+      press.over = true;
+      GlyphWeb.press = null;
+    },
+    fingerList: function() {
+      return Object.keys(GlyphWeb.fingers).map(function(id) { return GlyphWeb.fingers[id]; });
+    },
+    // A pinch of the two fingers down, or a pan with the one: the content
+    // point under their middle stays under it.
+    startGesture: function() {
+      var f = GlyphWeb.fingerList();
+      if (f.length === 0) {
+        GlyphWeb.gesture = null;
+        return;
+      }
+      var two = f.length >= 2;
+      var mx = two ? (f[0][0] + f[1][0]) / 2 : f[0][0], my = two ? (f[0][1] + f[1][1]) / 2 : f[0][1];
+      var box = GlyphWeb.placed, z = GlyphWeb.zoom;
+      GlyphWeb.gesture = {
+        two: two, zoom: z,
+        apart: two ? Math.hypot(f[0][0] - f[1][0], f[0][1] - f[1][1]) || 1 : 1,
+        u: (mx - box[0] - GlyphWeb.panX) / z, v: (my - box[1] - GlyphWeb.panY) / z,
+      };
+    },
+    moveGesture: function() {
+      var g = GlyphWeb.gesture, f = GlyphWeb.fingerList();
+      if (!g || f.length === 0) return;
+      var two = g.two && f.length >= 2;
+      var mx = two ? (f[0][0] + f[1][0]) / 2 : f[0][0], my = two ? (f[0][1] + f[1][1]) / 2 : f[0][1];
+      if (two) {
+        var apart = Math.hypot(f[0][0] - f[1][0], f[0][1] - f[1][1]);
+        GlyphWeb.zoom = Math.min(GlyphWeb.maxZoom(), Math.max(1, g.zoom * apart / g.apart));
+      }
+      var box = GlyphWeb.placed;
+      GlyphWeb.panX = mx - box[0] - g.u * GlyphWeb.zoom;
+      GlyphWeb.panY = my - box[1] - g.v * GlyphWeb.zoom;
+      GlyphWeb.showZoom();
+    },
+    // The touch screen's fingers on the stage, as pointer events; the mouse
+    // keeps its own events.
+    listenTouch: function(stage) {
+      var finger = function(e) { return e.pointerType === 'touch' || e.pointerType === 'pen'; };
+      stage.addEventListener('pointerdown', function(e) {
+        if (!finger(e)) return;
+        e.preventDefault();
+        document.documentElement.classList.add('touch');
+        GlyphWeb.fingers[e.pointerId] = [e.clientX, e.clientY];
+        var count = GlyphWeb.fingerList().length;
+        if (count === 1 && !GlyphWeb.spent) {
+          var press = GlyphWeb.press = {
+            id: e.pointerId, x: e.clientX, y: e.clientY, at: GlyphWeb.point(e),
+            start: performance.now(), fired: false, over: false,
+          };
+          press.timer = setTimeout(function() {
+            if (press.over) return;
+            press.fired = true;
+            GlyphWeb.tap(2, press.at);
+            // The browser refuses (and logs) a vibration before the page's
+            // first tap.
+            var active = !navigator.userActivation || navigator.userActivation.hasBeenActive;
+            if (navigator.vibrate && active) navigator.vibrate(15);
+            GlyphWeb.state.longPresses = (GlyphWeb.state.longPresses || 0) + 1;
+          }, GlyphWeb.longPress);
+          GlyphWeb.mark();
+          return;
+        }
+        // A second finger: the press is no click, and the two pinch.
+        GlyphWeb.dropPress();
+        GlyphWeb.spent = true;
+        GlyphWeb.startGesture();
+      }, true);
+      stage.addEventListener('pointermove', function(e) {
+        if (!finger(e) || !GlyphWeb.fingers[e.pointerId]) return;
+        GlyphWeb.fingers[e.pointerId] = [e.clientX, e.clientY];
+        var press = GlyphWeb.press;
+        if (press && press.id === e.pointerId) {
+          if (Math.hypot(e.clientX - press.x, e.clientY - press.y) <= GlyphWeb.slop) return;
+          // Slid: no click; in a zoomed view the finger pans.
+          GlyphWeb.dropPress();
+          GlyphWeb.spent = true;
+          if (GlyphWeb.zoom > 1) GlyphWeb.startGesture();
+          return;
+        }
+        GlyphWeb.moveGesture();
+      }, true);
+      var lifted = function(e) {
+        if (!finger(e) || !GlyphWeb.fingers[e.pointerId]) return;
+        delete GlyphWeb.fingers[e.pointerId];
+        var press = GlyphWeb.press;
+        if (press && press.id === e.pointerId) {
+          GlyphWeb.dropPress();
+          if (!press.fired && e.type === 'pointerup') GlyphWeb.tap(1, press.at);
+        }
+        if (GlyphWeb.gesture) {
+          GlyphWeb.settleZoom();
+          GlyphWeb.startGesture();
+        }
+        if (GlyphWeb.fingerList().length === 0) {
+          GlyphWeb.spent = false;
+          GlyphWeb.gesture = null;
+        }
+      };
+      stage.addEventListener('pointerup', lifted, true);
+      stage.addEventListener('pointercancel', lifted, true);
+      // No mouse events made up from touches, no double-tap zoom, no
+      // Safari pinch of the page.
+      var hold = function(e) { e.preventDefault(); };
+      stage.addEventListener('touchstart', hold, {passive: false});
+      stage.addEventListener('touchmove', hold, {passive: false});
+      stage.addEventListener('touchend', hold, {passive: false});
+      document.addEventListener('gesturestart', hold, {passive: false});
+      var ring = document.createElement('div');
+      ring.id = 'press';
+      document.body.appendChild(ring);
+    },
+
+    // A key pressed and let go, as a control's tap presses it.
+    pressKey: function(code) {
+      GlyphWeb.push(1, code);
+      GlyphWeb.push(2, code);
+    },
+    // The bar's number entry: what is typed into it reaches the program as
+    // typed characters (and Backspace), its Enter as Enter.
+    makeEntry: function(bar) {
+      var form = document.createElement('form');
+      var entry = document.createElement('input');
+      entry.type = 'text';
+      entry.inputMode = 'numeric';
+      entry.setAttribute('pattern', '[0-9]*');
+      entry.setAttribute('enterkeyhint', 'go');
+      entry.setAttribute('aria-label', 'Number');
+      entry.autocomplete = 'off';
+      form.appendChild(entry);
+      bar.appendChild(form);
+      var sent = '';
+      entry.addEventListener('input', function() {
+        var now = entry.value;
+        var same = 0;
+        while (same < sent.length && same < now.length && sent[same] === now[same]) same++;
+        for (var i = sent.length; i > same; i--) GlyphWeb.pressKey(8);
+        Array.from(now.slice(same)).forEach(function(ch) { GlyphWeb.push(3, ch.codePointAt(0)); });
+        sent = now;
+      });
+      form.addEventListener('submit', function(e) {
+        e.preventDefault();
+        GlyphWeb.pressKey(13);
+        entry.blur();
+      });
+      entry.addEventListener('focus', function() {
+        entry.value = '';
+        sent = '';
+      });
+      GlyphWeb.entry = entry;
+    },
+
+    // Seen by assistive technology only: the canvas is hidden from it and
+    // this holds what the program told instead.
+    makeTree: function() {
+      if (GlyphWeb.tree) return GlyphWeb.tree;
+      var make = function(tag, attributes, parent) {
+        var element = document.createElement(tag);
+        for (var name in attributes) element.setAttribute(name, attributes[name]);
+        if (parent) parent.appendChild(element);
+        return element;
+      };
+      var main = make('main', {id: 'glyphconsole-access'});
+      // Out of sight, as screen-reader-only text is kept: one pixel, clipped.
+      main.style.cssText = 'position:absolute;left:0;top:0;width:1px;height:1px;overflow:hidden;' +
+                           'clip-path:inset(50%);white-space:nowrap;';
+      var tree = {
+        main: main,
+        heading: make('h1', {}, main),
+        grid: make('div', {role: 'grid', id: 'glyphconsole-grid', tabindex: '0'}, main),
+        cells: [],
+        columns: 0,
+        polite: make('div', {role: 'status', 'aria-live': 'polite', id: 'glyphconsole-polite'}, main),
+        assertive: make('div', {role: 'alert', 'aria-live': 'assertive',
+                                id: 'glyphconsole-assertive'}, main),
+      };
+      document.body.appendChild(main);
+      GlyphWeb.tree = tree;
+      return tree;
     },
 
     listen: function() {
       var push = GlyphWeb.push;
       var key = function(down) {
         return function(e) {
+          if (GlyphWeb.entry && e.target === GlyphWeb.entry) return;
           var code = GlyphWeb.keyCode(e);
           // The browser's own keys stay its own: reload, its tools, and
           // whatever is pressed with Ctrl or the Command key. Every other
@@ -131,7 +428,9 @@ mergeInto(LibraryManager.library, {
       var button = function(e) {
         return e.button === 0 ? 1 : e.button === 2 ? 2 : e.button === 1 ? 3 : 0;
       };
+      var bar = function(e) { return e.target && e.target.closest && e.target.closest('#controls'); };
       window.addEventListener('mousedown', function(e) {
+        if (bar(e)) return;
         var p = GlyphWeb.point(e);
         var b = button(e);
         if (b !== 0) e.preventDefault();
@@ -140,6 +439,7 @@ mergeInto(LibraryManager.library, {
         push(4, b, p[0], p[1]);
       }, true);
       window.addEventListener('mouseup', function(e) {
+        if (bar(e)) return;
         var p = GlyphWeb.point(e);
         push(5, button(e), p[0], p[1]);
       }, true);
@@ -171,12 +471,19 @@ mergeInto(LibraryManager.library, {
       window.addEventListener('blur', function() { push(8, 0); });
       document.addEventListener('mouseenter', function() { push(11, 1); });
       document.addEventListener('mouseleave', function() { push(11, 0); });
-      var resized = function() {
-        var size = GlyphWeb.pageSize();
-        push(9, size[0], size[1]);
-      };
+      var resized = GlyphWeb.resized;
       window.addEventListener('resize', resized);
       document.addEventListener('fullscreenchange', resized);
+      if (window.visualViewport) window.visualViewport.addEventListener('resize', resized);
+      var stage = document.getElementById('stage');
+      if (stage) {
+        // The stage changes size with the page, the bar and the phone's turns.
+        if (window.ResizeObserver) new ResizeObserver(resized).observe(stage);
+        GlyphWeb.listenTouch(stage);
+      }
+      if (window.matchMedia && window.matchMedia('(any-pointer: coarse)').matches) {
+        document.documentElement.classList.add('touch');
+      }
       document.addEventListener('visibilitychange', function() {
         GlyphWeb.hidden = document.hidden;
         push(10, document.hidden ? 1 : 0);
@@ -192,13 +499,15 @@ mergeInto(LibraryManager.library, {
     if (!canvas) {
       canvas = document.createElement('canvas');
       canvas.id = 'screen';
-      document.body.appendChild(canvas);
+      (document.getElementById('stage') || document.body).appendChild(canvas);
     }
     // One canvas pixel per console pixel; the page scales it.
     canvas.width = width;
     canvas.height = height;
     canvas.style.position = 'absolute';
     canvas.style.imageRendering = 'pixelated';
+    // The page's accessibility tree tells what the picture shows.
+    canvas.setAttribute('aria-hidden', 'true');
     GlyphWeb.canvas = canvas;
     GlyphWeb.context = canvas.getContext('2d', {alpha: false});
     GlyphWeb.image = null;
@@ -211,10 +520,74 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // The accessibility tree: the screen's label, the grid made afresh with
+  // columns × rows empty cells, one cell's label, the focus and an
+  // announcement (assertive: at once).
+  glyphconsole_web_access_screen__deps: ['$GlyphWeb'],
+  glyphconsole_web_access_screen: function(label) {
+    var tree = GlyphWeb.makeTree();
+    var text = UTF8ToString(label);
+    tree.heading.textContent = text;
+    tree.main.setAttribute('aria-label', text || document.title);
+  },
+  glyphconsole_web_access_grid__deps: ['$GlyphWeb'],
+  glyphconsole_web_access_grid: function(columns, rows, label) {
+    var tree = GlyphWeb.makeTree();
+    var grid = tree.grid;
+    grid.textContent = '';
+    grid.setAttribute('aria-label', UTF8ToString(label) || 'Grid');
+    grid.setAttribute('aria-rowcount', rows);
+    grid.setAttribute('aria-colcount', columns);
+    tree.cells = [];
+    tree.columns = columns;
+    for (var y = 0; y < rows; y++) {
+      var row = document.createElement('div');
+      row.setAttribute('role', 'row');
+      row.setAttribute('aria-rowindex', y + 1);
+      for (var x = 0; x < columns; x++) {
+        var cell = document.createElement('div');
+        cell.setAttribute('role', 'gridcell');
+        cell.setAttribute('aria-colindex', x + 1);
+        cell.id = 'glyphconsole-cell-' + x + '-' + y;
+        row.appendChild(cell);
+        tree.cells.push(cell);
+      }
+      grid.appendChild(row);
+    }
+    if (rows > 0 && columns > 0) {
+      grid.setAttribute('aria-activedescendant', tree.cells[0].id);
+      grid.focus({preventScroll: true});
+    } else {
+      grid.removeAttribute('aria-activedescendant');
+    }
+  },
+  glyphconsole_web_access_cell__deps: ['$GlyphWeb'],
+  glyphconsole_web_access_cell: function(column, row, label) {
+    var tree = GlyphWeb.makeTree();
+    var cell = tree.cells[row * tree.columns + column];
+    if (cell) cell.textContent = UTF8ToString(label);
+  },
+  glyphconsole_web_access_focus__deps: ['$GlyphWeb'],
+  glyphconsole_web_access_focus: function(column, row) {
+    var tree = GlyphWeb.makeTree();
+    var cell = tree.cells[row * tree.columns + column];
+    if (cell) tree.grid.setAttribute('aria-activedescendant', cell.id);
+  },
+  glyphconsole_web_access_announce__deps: ['$GlyphWeb'],
+  glyphconsole_web_access_announce: function(text, assertive) {
+    var region = assertive ? GlyphWeb.makeTree().assertive : GlyphWeb.makeTree().polite;
+    // A line of its own each time, so that the same words said again are
+    // heard again; the last few stay.
+    var line = document.createElement('p');
+    line.textContent = UTF8ToString(text);
+    region.appendChild(line);
+    while (region.childNodes.length > 4) region.removeChild(region.firstChild);
+  },
+
   // The page's size in device pixels, into the two ints at `out`.
   glyphconsole_web_page_size__deps: ['$GlyphWeb'],
   glyphconsole_web_page_size: function(out) {
-    var size = GlyphWeb.pageSize();
+    var size = GlyphWeb.told = GlyphWeb.pageSize();
     HEAP32[out >> 2] = size[0];
     HEAP32[(out >> 2) + 1] = size[1];
   },
@@ -240,8 +613,12 @@ mergeInto(LibraryManager.library, {
     var state = GlyphWeb.state;
     state.flips++;
     if (!changed) return;
-    if (state.frames === 0) state.firstFrameTime = performance.now();
     state.frames++;
+    if (state.frames === 1) {
+      state.firstFrameTime = performance.now();
+      // For what the page leaves until the program shows (its service worker).
+      window.dispatchEvent(new Event('glyphconsole-first-frame'));
+    }
   },
 
   // Lays the canvas over the page's device pixels as the backend's view
@@ -260,8 +637,64 @@ mergeInto(LibraryManager.library, {
     style.top = '0px';
     style.width = canvas.width + 'px';
     style.height = canvas.height + 'px';
-    style.transformOrigin = '0 0';
-    style.transform = 'matrix(' + [scale / ratio, 0, 0, scale / ratio, x / ratio, y / ratio].join(',') + ')';
+    GlyphWeb.fit = scale / ratio;
+    GlyphWeb.placed = [x / ratio, y / ratio, canvas.width * GlyphWeb.fit, canvas.height * GlyphWeb.fit];
+    // Fitted again (the page turned, or resized): unzoomed.
+    GlyphWeb.zoom = 1;
+    GlyphWeb.panX = GlyphWeb.panY = 0;
+    if (GlyphWeb.gesture) GlyphWeb.startGesture();
+    GlyphWeb.showZoom();
+  },
+
+  // The bar of controls, one per line of `spec`: kind (0 a key, 1 a key and
+  // the number entry, 2 a switch), key code, words, a switch's words when
+  // on, separated by tabs.
+  glyphconsole_web_controls__deps: ['$GlyphWeb'],
+  glyphconsole_web_controls: function(spec) {
+    var bar = document.getElementById('controls');
+    if (!bar) {
+      bar = document.createElement('div');
+      bar.id = 'controls';
+      bar.setAttribute('role', 'toolbar');
+      document.body.appendChild(bar);
+    }
+    bar.textContent = '';
+    GlyphWeb.entry = null;
+    UTF8ToString(spec).split('\n').forEach(function(line) {
+      if (line === '') return;
+      var f = line.split('\t');
+      var kind = +f[0], code = +f[1];
+      var button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = f[2];
+      button.dataset.key = code;
+      button.dataset.off = f[2];
+      button.dataset.on = f[3];
+      if (kind === 2) button.setAttribute('aria-pressed', 'false');
+      button.addEventListener('click', function() {
+        GlyphWeb.pressKey(code);
+        if (kind === 1 && GlyphWeb.entry) GlyphWeb.entry.focus();
+      });
+      bar.appendChild(button);
+      if (kind === 1) GlyphWeb.makeEntry(bar);
+    });
+  },
+
+  // The switch of key `code` on the bar shows as on or off.
+  glyphconsole_web_switch__deps: ['$GlyphWeb'],
+  glyphconsole_web_switch: function(code, on) {
+    var button = document.querySelector('#controls button[data-key="' + code + '"]');
+    if (!button) return;
+    button.setAttribute('aria-pressed', on ? 'true' : 'false');
+    button.textContent = on ? button.dataset.on : button.dataset.off;
+  },
+
+  // How long a press is held to count as a long one, and the console's cell
+  // in console pixels (where the page offers zoom), for touch.
+  glyphconsole_web_touch__deps: ['$GlyphWeb'],
+  glyphconsole_web_touch: function(long_press_ms, cell) {
+    if (long_press_ms > 0) GlyphWeb.longPress = long_press_ms;
+    GlyphWeb.cell = cell;
   },
 
   // Takes the oldest queued input into the six ints at `out`; 0 when none.

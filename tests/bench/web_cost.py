@@ -13,11 +13,18 @@ desktop build's window in the same run:
 - navigation start to the first frame presented on the canvas (the page's
   own clock), against exec to first frame on the desktop;
 - the bytes a browser downloads for the game's page, as they are and
-  gzipped (what a host serving them compressed sends);
+  gzipped (what a host serving them compressed sends), part by part, and
+  all that a first visit fetches (its service worker's copies too) from a
+  host that lets the browser keep what it fetched (tools/serve_web.py's
+  "no-cache" with validators);
+- navigation start to the first frame on an emulated "Fast 3G" network
+  (1.6 Mbit/s down, 750 kbit/s up, 150 ms latency) with a cold cache, and
+  again from the service worker's cache;
 - for scale, the browser's own floor: the CPU of an empty page, and of one
   that does nothing but wake every 16 ms.
 
     tests/bench/web_cost.py --site build-web/site --desktop build [--seconds 10] [--runs 3]
+    tests/bench/web_cost.py --site build-web/site --loading     # sizes and first frames alone
 """
 import argparse
 import gzip
@@ -29,7 +36,7 @@ import time
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, here)
 sys.path.insert(0, os.path.join(here, "..", "web"))
-from devtools import Chromium, Site  # noqa: E402 (found through the path above)
+from devtools import BrowserError, Chromium, Site  # noqa: E402 (found through the path above)
 from window_cost import one_run  # noqa: E402
 
 
@@ -78,6 +85,51 @@ def site_size(site_dir, files):
     return raw, packed
 
 
+FAST_3G = {"offline": False, "latency": 150, "downloadThroughput": 1.6e6 / 8,
+           "uploadThroughput": 750e3 / 8}
+
+
+def loading_run(site_dir):
+    """One fresh browser on a Fast 3G network: the first visit's first frame
+    and bytes, then a visit served by the service worker."""
+    with Site(site_dir, cache_control="no-cache") as site, Chromium() as browser:
+        browser.call("Network.enable")
+        browser.call("Network.emulateNetworkConditions", **FAST_3G)
+        browser.open(site.url("index.html"))
+        browser.until("window.glyphconsole && glyphconsole.frames >= 1", what="the first frame")
+        cold = browser.evaluate("glyphconsole.firstFrameTime")
+        try:
+            browser.until("navigator.serviceWorker.controller !== null", 20, "the service worker in charge")
+            browser.until("caches.keys().then(k => k.length > 0)", what="the page's files kept")
+        except BrowserError:
+            # A page without one (an older build): its first visit alone.
+            time.sleep(2)
+            return {"cold": cold, "sent": site.sent(), "kept": float("nan")}
+        time.sleep(1)  # the worker's last copies
+        sent = site.sent()
+        browser.open(site.url("index.html"))
+        browser.until("window.glyphconsole && glyphconsole.frames >= 1", what="the first frame, kept")
+        kept = browser.evaluate("glyphconsole.firstFrameTime")
+        browser.check_console()
+    return {"cold": cold, "sent": sent, "kept": kept}
+
+
+def loading(site_dir, runs):
+    files = [f for f in sorted(os.listdir(site_dir)) if f.startswith("vornect") and not f.endswith("512.png")]
+    print("the game's page, part by part (raw / gzipped bytes):", flush=True)
+    for name in ["index.html"] + files:
+        raw, packed = site_size(site_dir, [name])
+        print(f"  {name}: {raw} / {packed}", flush=True)
+    results = [loading_run(site_dir) for _ in range(runs)]
+    for n, r in enumerate(results):
+        print(f"run {n + 1}: Fast 3G, cold: first frame {r['cold']:.0f} ms after navigation, "
+              f"{r['sent'] / 1000:.1f} KB sent for the first visit; from the service worker's cache: "
+              f"first frame {r['kept']:.0f} ms", flush=True)
+    m = median(results)
+    print(f"median of {runs}: Fast 3G cold {m['cold']:.0f} ms, first visit {m['sent'] / 1000:.1f} KB; "
+          f"from the service worker's cache {m['kept']:.0f} ms", flush=True)
+
+
 def median(runs):
     return {k: statistics.median(r[k] for r in runs) for k in runs[0]}
 
@@ -89,10 +141,16 @@ def per_frame(cpu, fps):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--site", required=True, help="the web build's site directory")
-    parser.add_argument("--desktop", required=True, help="the desktop build directory")
+    parser.add_argument("--desktop", help="the desktop build directory")
     parser.add_argument("--seconds", type=float, default=10)
     parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--loading", action="store_true", help="the page's sizes and first frames alone")
     args = parser.parse_args()
+    if args.loading:
+        loading(args.site, args.runs)
+        return
+    if not args.desktop:
+        parser.error("--desktop is needed but with --loading")
     desktop = os.path.abspath(args.desktop)
 
     # What a browser fetches for the game: the front page and what it loads

@@ -5,21 +5,30 @@
 //
 //   headless_frames OUTPUT_DIR
 //   headless_frames OUTPUT_DIR records MINES [new]
+//   headless_frames OUTPUT_DIR palettes
 //
 // The second form writes records.png instead: the records window as S opens
 // it over a game of MINES mines started with the records in
 // $XDG_DATA_HOME; with "new", the first best time of MINES is marked as
-// this run's new one.
+// this run's new one. The third writes palette-WORD.png for each palette
+// (WORD as in the options file): a corner of the board that shows every
+// digit, flags, a question mark, a shown mine and the keyboard cursor, for
+// tools/make_palette_pictures.py.
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <string>
 
 #include <glyphconsole/console/tilemap.h>
 #include <glyphconsole/display/settings.h>
 #include <glyphconsole/platform/files.h>
 #include <glyphconsole/platform/headless_backend.h>
+#include "game/colors.h"
+#include "game/controls.h"
 #include "game/frame.h"
+#include "game/palettes.h"
 #include "game/program.h"
 #include "game/records_window.h"
 #include "game/rules.h"
@@ -27,10 +36,71 @@
 
 using namespace glyphconsole;
 
+namespace {
+
+// The corner of the board the palette pictures show: '*' a mine, 'F' a
+// flagged one, '?' one with a question mark, 'X' one shown; every other
+// cell is uncovered.
+constexpr const char* kCorner[] = {
+    "FFF.FFF.FF...",  //
+    "F.F.F.F.F.F..",  //
+    "FFF.FF..FF...",  //
+    ".............",  //
+    "*F.......?...",  //
+    "F.F..X.F.....",  //
+    "FF...FF......",  //
+};
+
+void WriteCorner() {
+  const int rows = static_cast<int>(std::size(kCorner));
+  const int columns = static_cast<int>(std::char_traits<char>::length(kCorner[0]));
+  const auto mine = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < columns && y < rows && kCorner[y][x] != '.';
+  };
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < columns; ++x) {
+      const char c = kCorner[y][x];
+      auto& board = *game::BoardGrid;
+      auto& cover = *game::CoverGrid;
+      if (c != '.') {
+        board.SetTile(x, y, game::MineGlyph, game::color::Mine, game::color::MineBackground,
+                      console::Force);
+        if (c == 'F') {
+          cover.SetTile(x, y, game::FlagGlyph, game::color::Flag, game::color::Cover,
+                        console::Force);
+        } else if (c == '?') {
+          cover.SetTile(x, y, game::QuestionGlyph, game::color::Question, game::color::Cover,
+                        console::Force);
+        } else if (c == 'X') {
+          cover.SetTile(x, y, game::OpenGlyph, game::OpenGlyph, game::OpenGlyph, console::Force);
+        }
+        continue;
+      }
+      int n = 0;
+      for (int j = -1; j <= 1; ++j)
+        for (int i = -1; i <= 1; ++i) n += (i != 0 || j != 0) && mine(x + i, y + j) ? 1 : 0;
+      if (n == 0) {
+        board.SetTile(x, y, game::EmptyGlyph, game::color::Cover, game::color::Open,
+                      console::Force);
+      } else {
+        board.SetTile(x, y, static_cast<std::uint8_t>('0' + n), game::color::Digits[n],
+                      game::color::Open, console::Force);
+      }
+      cover.SetTile(x, y, game::OpenGlyph, game::OpenGlyph, game::OpenGlyph, console::Force);
+    }
+  }
+  game::CursorShown = 1;
+  game::CursorX = 11;
+  game::CursorY = 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   const bool records = argc >= 4 && std::string(argv[2]) == "records";
-  if (argc != 2 && !(records && argc <= 5)) {
-    std::cerr << "usage: headless_frames OUTPUT_DIR [records MINES [new]]\n";
+  const bool palettes = argc == 3 && std::string(argv[2]) == "palettes";
+  if (argc != 2 && !(records && argc <= 5) && !palettes) {
+    std::cerr << "usage: headless_frames OUTPUT_DIR [records MINES [new] | palettes]\n";
     return 2;
   }
   const std::filesystem::path out = std::filesystem::absolute(argv[1]);
@@ -56,6 +126,17 @@ int main(int argc, char** argv) {
       screen.HitKey(game::RecordsKey);
       game::RunFrame();
       screen.SaveScreenshot((out / "records.png").string());
+      return 0;
+    }
+    if (palettes) {
+      WriteCorner();
+      for (int i = 0; i < game::PaletteCount; ++i) {
+        const auto palette = static_cast<game::Palette>(i);
+        game::ShowPalette(palette);
+        game::RunFrame();
+        const std::string name = "palette-" + std::string(game::PaletteWord(palette)) + ".png";
+        screen.SaveScreenshot((out / name).string());
+      }
       return 0;
     }
     for (int tip = 0; tip < static_cast<int>(game::TipList.size()); ++tip) {

@@ -10,15 +10,21 @@ end-to-end test does. Any error in a page's console fails the test.
     tests/web/browser_tests.py --site build-web/site --headless build/tests/headless_frames
 """
 import argparse
+import gzip
 import os
+import re
+import shutil
+import subprocess
 import sys
 import tempfile
 import time
+import urllib.request
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from play import CELL_COLUMNS, Board, Failure, Palette, Shot, check, rgb_of_png, run  # noqa: E402
 from devtools import BrowserError, Chromium, Site  # noqa: E402
 
+REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 CANVAS = "#screen"
 RECORDS = "/home/web_user/.local/share/vornect/records.txt"
 
@@ -480,8 +486,254 @@ def scaled(args, site, palette):
             browser.check_console()
 
 
+OPTIONS = "/home/web_user/.config/vornect/options"
+# The phones the page is played on by touch: CSS pixels and device pixel ratio.
+PHONES = ((390, 844, 3), (412, 915, 2.625))
+# How long a finger presses, in milliseconds: below 500 a tap, from 500 a
+# long press. The threshold is 400 ms; the cases keep 100 ms from it either
+# side, for the time the protocol takes to deliver them on a busy machine.
+PRESSES = [0, 100, 200, 300, 500, 600, 800, 1000]
+# A finger's drift while it presses, in CSS pixels: within the tap distance;
+# each press is tried with two of them in turn.
+JITTERS = [(0, 0), (8, 0), (-6, 5), (0, -8), (5, 6)]
+
+
+class Hand:
+    """A finger (or two) on a phone's page."""
+
+    def __init__(self, browser, page):
+        self.browser, self.page = browser, page
+
+    def press(self, x, y, ms, jitter=(0, 0)):
+        """One finger down at (x, y), drifting by `jitter` halfway, up after `ms`."""
+        start = time.monotonic()
+        self.browser.touch("start", [(0, (x, y))])
+        if jitter != (0, 0):
+            time.sleep(ms / 2000)
+            self.browser.touch("move", [(0, (x + jitter[0], y + jitter[1]))])
+        time.sleep(max(0.0, ms / 1000 - (time.monotonic() - start)))
+        self.browser.touch("end", [])
+
+    def cell(self, bx, by):
+        return self.page.point(bx + 2, by + 3)
+
+    def tap_cell(self, bx, by, ms=0):
+        """A press on a board cell, and the frame that reads it: the game
+        takes one click a frame, as from a mouse."""
+        self.press(*self.cell(bx, by), ms)
+        time.sleep(0.05)
+
+    def control(self, words):
+        """Taps the bar's control that shows these words."""
+        box = self.browser.evaluate(
+            f"""(() => {{ const b = Array.from(document.querySelectorAll('#controls button'))
+                  .find(b => b.textContent === {words!r});
+                const r = b.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; }})()""")
+        self.press(box[0] + box[2] / 2, box[1] + box[3] / 2, 50)
+        time.sleep(0.1)
+
+    def mines(self, count):
+        """The mine count by the bar: its number entry typed as a phone's keyboard does."""
+        self.control("Mines")
+        self.browser.until("document.activeElement && document.activeElement.tagName === 'INPUT'",
+                           what="the number entry has the focus")
+        time.sleep(0.1)
+        self.browser.call("Input.insertText", text=str(count))
+        self.browser.key("Enter")
+        return self.page.shot_until(self.page.all_covered)
+
+    def flags(self, shot):
+        flag = self.page.palette[10]
+        return {c for c in self.page.cells(shot) if flag in shot.cell_pixels(c[0] + 2, c[1] + 3, self.page.cell)}
+
+
+def touch(args, site, palette):
+    """A phone's page played by touch alone, at two phones' sizes."""
+    for width, height, ratio in PHONES:
+        with Chromium(width=width, height=height, ratio=ratio, phone=True) as browser:
+            touch_phone(browser, site, palette, width, height, ratio)
+
+
+def touch_phone(browser, site, palette, width, height, ratio):
+    name = f"{width} x {height} at {ratio}"
+    page = Page(browser, palette)
+    hand = Hand(browser, page)
+    page.start(site.url("index.html"))
+    browser.until("glyphconsole.storageReady", what="the options loaded")
+    page.shot_until(page.all_covered)
+    cell = page.cell
+    time.sleep(0.3)
+    left, top, w, h = browser.rect(CANVAS)
+    bar = browser.rect("#controls")
+    check(browser.evaluate("[innerWidth, document.documentElement.clientWidth]") == [width, width]
+          and left >= 0 and top >= 0 and left + w <= width and top + h <= bar[1] and bar[3] > 0
+          and bar[1] + bar[3] <= height,
+          f"{name}: the page keeps the phone's width, the board fits above the bar of controls")
+
+    # The mine count by the bar's number entry; a long press flags before it is let go.
+    shot = hand.mines(1023)
+    check(page.all_covered(shot), f"{name}: Mines, 1023 typed on the number entry: a new round")
+    browser.evaluate("navigator.vibrate = () => { glyphconsole.pulses = (glyphconsole.pulses || 0) + 1; "
+                     "return true; }")
+    x, y = hand.cell(4, 4)
+    browser.touch("start", [(0, (x, y))])
+    time.sleep(0.7)
+    shot = page.shot()
+    browser.touch("end", [])
+    check(hand.flags(shot) == {(4, 4)}, f"{name}: a long press shows the flag before the finger is lifted")
+    check(browser.evaluate("glyphconsole.pulses") == 1, f"{name}: with one vibration")
+
+    # The presses' table: long ones flag and never uncover; short ones uncover
+    # (1023 mines: the round is lost, or won) and never flag.
+    flags = {(4, 4)}
+    cases = [(ms, JITTERS[(2 * k + j) % len(JITTERS)]) for k, ms in enumerate(PRESSES) for j in (0, 1)]
+    for n, (ms, jitter) in enumerate(c for c in cases if c[0] >= 500):
+        c = (n % 16 * 2, 8 + n // 16 * 2)
+        hand.press(*hand.cell(*c), ms, jitter)
+        flags.add(c)
+        shot = page.shot_until(lambda sh: hand.flags(sh) == flags)
+        check(hand.flags(shot) == flags and page.counts(shot)[0] == 0,
+              f"{name}: a press of {ms} ms drifting {jitter} flags {c}, uncovering nothing")
+    for ms, jitter in [c for c in cases if c[0] < 500]:
+        hand.control("New")
+        page.shot_until(page.all_covered)
+        hand.press(*hand.cell(20, 20), ms, jitter)
+        shot = page.shot_until(lambda sh: not page.all_covered(sh))
+        mines, opened, _ = page.counts(shot)
+        check((mines == 1023 or opened == 1) and not hand.flags(shot),
+              f"{name}: a press of {ms} ms drifting {jitter} uncovers, flagging nothing")
+
+    # A slide and a second finger make the press nothing.
+    hand.control("New")
+    page.shot_until(page.all_covered)
+    box = browser.rect(CANVAS)
+    x, y = hand.cell(10, 10)
+    browser.touch("start", [(0, (x, y))])
+    for step in range(1, 6):
+        time.sleep(0.05)
+        browser.touch("move", [(0, (x + 6 * step, y))])
+    time.sleep(0.5)
+    browser.touch("end", [])
+    browser.touch("start", [(0, (x, y))])
+    time.sleep(0.1)
+    browser.touch("start", [(0, (x, y)), (1, (x + 40, y + 40))])
+    time.sleep(0.5)
+    browser.touch("end", [(1, (x + 40, y + 40))])
+    browser.touch("end", [])
+    time.sleep(0.3)
+    shot = page.shot()
+    check(page.all_covered(shot) and not hand.flags(shot) and browser.rect(CANVAS) == box,
+          f"{name}: a finger that slides, or a second finger, uncovers and flags nothing")
+
+    # A tap on a digit whose mines are flagged chords.
+    hand.mines(64)
+    chorded = False
+    for attempt in range(10):
+        hand.tap_cell(16, 16)
+        shot = page.shot_until(lambda sh: not page.all_covered(sh))
+        board = Board(shot, cell, palette)
+        targets = list(board.chord_targets())
+        if not board.mines and targets:
+            (dx, dy), mines, safe = targets[0]
+            for mx, my in mines - board.flags:
+                hand.tap_cell(mx, my, 600)
+            hand.tap_cell(dx, dy)
+            shot = page.shot_until(lambda sh: all(sh.majority(x + 2, y + 3, cell) == palette[8] for x, y in safe))
+            after = Board(shot, cell, palette)
+            chorded = not after.mines and all(c in after.digits for c in safe)
+            break
+        hand.control("New")
+        page.shot_until(page.all_covered)
+    check(chorded, f"{name}: a tap on a digit whose mines are flagged opens its other neighbours")
+
+    # Help, records and options by the bar; an option turned on by a tap on its line.
+    def panel_cells(sh, cells):
+        return [sh.majority(x, y, cell) for x, y in cells].count(palette[12])
+    help_area = [(x, y) for y in range(15, 23) for x in range(10, 26)]
+    board_area = [(x, y) for y in range(3, 35) for x in range(2, 34)]
+    hand.control("Help")
+    check(panel_cells(page.shot_until(lambda sh: panel_cells(sh, help_area) > 64), help_area) > 64,
+          f"{name}: Help shows the help")
+    hand.control("Help")
+    check(panel_cells(page.shot_until(lambda sh: panel_cells(sh, help_area) == 0), help_area) == 0,
+          f"{name}: and hides it")
+    for words in ("Records", "Options"):
+        hand.control(words)
+        shot = page.shot_until(lambda sh: panel_cells(sh, board_area) > 512)
+        check(panel_cells(shot, board_area) > 512, f"{name}: {words} shows its window over the board")
+        if words == "Options":
+            def kept(text):
+                return (f"(() => {{ try {{ return FS.readFile({OPTIONS!r}, {{encoding: 'utf8'}})"
+                        f".includes({text!r}); }} catch (e) {{ return false; }} }})()")
+            hand.tap_cell(3, 4)
+            browser.until(kept("question-marks on"), what="a tap on its line: question marks on")
+            hand.tap_cell(3, 4)
+            browser.until(kept("question-marks off"), what="another: question marks off again")
+        hand.control(words)
+        page.shot_until(lambda sh: panel_cells(sh, board_area) == 0)
+
+    # Flag mode: taps flag, and it is kept across a reload.
+    switch = "Array.from(document.querySelectorAll('#controls [aria-pressed]')).map(b => [b.textContent, b.getAttribute('aria-pressed')])"
+    check(browser.evaluate(switch) == [["Taps open", "false"]], f"{name}: the flag mode switch shows off")
+    hand.control("New")
+    page.shot_until(page.all_covered)
+    hand.control("Taps open")
+    browser.until(f"JSON.stringify({switch}) === '[[\"Taps flag\",\"true\"]]'", what="the switch shows on")
+    hand.tap_cell(7, 7)
+    shot = page.shot_until(lambda sh: hand.flags(sh) == {(7, 7)})
+    check(hand.flags(shot) == {(7, 7)} and page.counts(shot)[1] == 0, f"{name}: in flag mode a tap flags")
+    browser.reload()
+    page.wait_frames(1)
+    browser.until("glyphconsole.storageReady", what="the options loaded after the reload")
+    browser.until(f"JSON.stringify({switch}) === '[[\"Taps flag\",\"true\"]]'",
+                  what="flag mode kept across the reload")
+    page.shot_until(page.all_covered)
+
+    # Pinch zoom, then taps (flag mode on: flags) land on the cell under the finger.
+    x0, y0, w0, h0 = browser.rect(CANVAS)
+    cx, cy = x0 + w0 / 2, y0 + h0 / 2
+    browser.touch("start", [(0, (cx - 20, cy)), (1, (cx + 20, cy))])
+    for step in range(1, 11):
+        time.sleep(0.03)
+        browser.touch("move", [(0, (cx - 20 - 8 * step, cy)), (1, (cx + 20 + 8 * step, cy))])
+    browser.touch("end", [(1, (cx + 100, cy))])
+    browser.touch("end", [])
+    time.sleep(0.2)
+    x1, y1, w1, h1 = browser.rect(CANVAS)
+    # Within the layout's 1/64 of a CSS pixel.
+    per_pixel = w1 * ratio / 576
+    check(w1 > 2 * w0 and abs(per_pixel - round(per_pixel)) < 1e-3,
+          f"{name}: a pinch zooms the board, sharp ({per_pixel:g} device pixels per console pixel)")
+    stage = browser.rect("#stage")
+    seen = [(bx, by) for by in range(0, 32, 3) for bx in range(0, 32, 3)
+            if 20 < hand.cell(bx, by)[0] < stage[2] - 20 and 20 < hand.cell(bx, by)[1] < stage[3] - 20]
+    targets = seen[::max(1, len(seen) // 5)][:5]
+    for c in targets:
+        hand.tap_cell(*c)
+    shot = page.shot_until(lambda sh: hand.flags(sh) == set(targets))
+    check(len(targets) >= 3 and hand.flags(shot) == set(targets),
+          f"{name}: zoomed, taps land on the cells under the finger ({sorted(targets)}: "
+          f"{sorted(hand.flags(shot))} flagged)")
+    hand.control("Taps flag")
+    browser.until(f"JSON.stringify({switch}) === '[[\"Taps open\",\"false\"]]'", what="flag mode off")
+
+    # The phone turned: the page fits again, unzoomed, the bar at the side.
+    browser.resize(height, width, ratio)
+    time.sleep(0.5)
+    left, top, w, h = browser.rect(CANVAS)
+    bar = browser.rect("#controls")
+    check(browser.evaluate("innerWidth") == height and left >= 0 and top >= 0 and left + w <= bar[0]
+          and top + h <= width and abs(w * ratio / 576 - round(w * ratio / 576)) < 1e-3,
+          f"{name}: turned, the board fits again beside the bar ({w:g} CSS pixels wide at {left:g}, {top:g})")
+    check(browser.evaluate("[scrollX, scrollY, visualViewport.scale, visualViewport.offsetLeft, "
+                           "visualViewport.offsetTop]") == [0, 0, 1, 0, 0],
+          f"{name}: the page never scrolled or zoomed")
+    browser.check_console()
+
+
 def library_pages(args, site, palette):
-    """hello and the samples program run without an error in the console."""
+    """hello and the samples program run without an error in the console,
+    and with the library's icon."""
     for name in ("hello", "samples"):
         with Chromium() as browser:
             page = Page(browser, palette)
@@ -499,6 +751,265 @@ def library_pages(args, site, palette):
                 time.sleep(0.05)
             browser.check_console()
             check(True, f"{name}: no error in the page's console")
+            check("/favicon.ico" not in site.requested, f"{name}: no request for a favicon.ico")
+
+
+def served_as_a_host_does(site):
+    """Each kind of file the page is made of, asked for as a browser does:
+    its MIME type, and gzipped where that pays."""
+    want = {"vornect.wasm": ("application/wasm", "gzip"), "vornect.js": ("text/javascript", "gzip"),
+            "vornect.data": ("application/octet-stream", "gzip"),
+            "vornect.webmanifest": ("application/manifest+json", None),
+            "vornect-192.png": ("image/png", None)}
+    for name, (kind, encoding) in want.items():
+        request = urllib.request.Request(site.url(name), headers={"Accept-Encoding": "gzip, deflate"})
+        with urllib.request.urlopen(request) as reply:
+            body = reply.read()
+            got = (reply.headers["Content-Type"], reply.headers["Content-Encoding"])
+        if encoding:
+            body = gzip.decompress(body)
+        with open(os.path.join(site.directory, name), "rb") as f:
+            same = f.read() == body
+        check(got == (kind, encoding) and same, f"{name} is served as {kind}"
+                                                f"{', gzipped' if encoding else ''} ({got})")
+
+
+def rebuild(site_dir, marker):
+    """What a new build of the game's page does to the site: the page
+    changed (a marker in its head), and its service worker written again
+    for the new content, as the build writes it."""
+    with open(os.path.join(site_dir, "vornect.html"), encoding="utf-8") as f:
+        html = f.read()
+    html = html.replace("<head>", f'<head>\n<meta name="glyphconsole-build" content="{marker}">', 1)
+    for name in ("vornect.html", "index.html"):
+        with open(os.path.join(site_dir, name), "w", encoding="utf-8") as f:
+            f.write(html)
+    with open(os.path.join(site_dir, "vornect.sw.js"), encoding="utf-8") as f:
+        files = re.search(r"var FILES = \[(.*)\];", f.read()).group(1).replace("'", "").replace(" ", "")
+    subprocess.run(["cmake", f"-DDIR={site_dir}", "-DNAME=vornect", f"-DFILES={files}",
+                    f"-DTEMPLATE={REPO}/platform/web/offline.js",
+                    "-P", f"{REPO}/cmake/glyphconsole_offline.cmake"], check=True)
+
+
+def kept_caches(browser):
+    return browser.evaluate("caches.keys().then(k => k.filter(n => n.startsWith('glyphconsole-vornect-')))")
+
+
+def offline(args, site, palette):
+    """The game's page installable and kept for use without a network,
+    served as ./run web serves it: no installability error; after one visit,
+    a reload with the network gone shows the game and plays a round; a new
+    build of the site replaces the kept page at the next visit."""
+    with tempfile.TemporaryDirectory() as copy:
+        shutil.copytree(site.directory, copy, dirs_exist_ok=True)
+        with Site(copy) as served, Chromium() as browser:
+            served_as_a_host_does(served)
+            page = Page(browser, palette)
+            page.start(served.url("index.html"))
+            browser.until("navigator.serviceWorker.controller !== null", what="the service worker in charge")
+            check(browser.call("Page.getInstallabilityErrors")["installabilityErrors"] == [],
+                  "the browser finds the page installable (no installability error)")
+            check(browser.evaluate("document.querySelector('link[rel=manifest]').href.endsWith"
+                                   "('vornect.webmanifest')"), "the page links its manifest")
+            first_cache = kept_caches(browser)
+            check(len(first_cache) == 1, f"one cache of the page's files ({first_cache})")
+            check("/favicon.ico" not in served.requested, "no request for a favicon.ico")
+
+            # The network gone: the site unreachable and the page told so.
+            served.set_down(True)
+            browser.call("Network.enable")
+            browser.call("Network.emulateNetworkConditions", offline=True, latency=0,
+                         downloadThroughput=-1, uploadThroughput=-1)
+            browser.reload(ignore_cache=False)
+            page.wait_frames(1)
+            check(browser.evaluate("navigator.onLine") is False, "offline, the page loads again")
+            shot = page.new_round(1)
+            check(page.all_covered(shot), "offline, M, 1, Enter: a new round")
+            page.win_one_mine()
+            check(page.banner_blinks(), "offline, a round is played and won")
+            served.set_down(False)
+            browser.call("Network.emulateNetworkConditions", offline=False, latency=0,
+                         downloadThroughput=-1, uploadThroughput=-1)
+
+            # A new build: the next visit shows it, from a cache of its own.
+            rebuild(copy, "second")
+            browser.open(served.url("index.html"))
+            deadline = time.monotonic() + 60
+            build = None
+            while build != "second" and time.monotonic() < deadline:
+                try:
+                    build = browser.evaluate("document.querySelector('meta[name=glyphconsole-build]')"
+                                             "?.content ?? null")
+                except BrowserError:
+                    pass  # the page reloading meanwhile
+                time.sleep(0.1)
+            check(build == "second", "a new build's page replaces the kept one at the next visit")
+            page.wait_frames(1)
+            caches = kept_caches(browser)
+            check(len(caches) == 1 and caches != first_cache, f"its cache replaces the old one ({caches})")
+            browser.check_console()
+
+
+class Tree:
+    """The page's accessibility tree as Chromium gives it over the DevTools
+    protocol (Accessibility.getFullAXTree)."""
+
+    def __init__(self, browser):
+        browser.call("Accessibility.enable")
+        self.nodes = {n["nodeId"]: n for n in browser.call("Accessibility.getFullAXTree")["nodes"]}
+        self.browser = browser
+
+    @staticmethod
+    def role(node):
+        return node.get("role", {}).get("value")
+
+    @staticmethod
+    def name(node):
+        return node.get("name", {}).get("value", "")
+
+    def find(self, role, under=None):
+        """The nodes of a role (not ignored), in the tree's order, under a node."""
+        found, stack = [], [under] if under else [n for n in self.nodes.values() if "parentId" not in n]
+        while stack:
+            node = stack.pop(0)
+            if self.role(node) == role and not node.get("ignored"):
+                found.append(node)
+            stack[:0] = [self.nodes[c] for c in node.get("childIds", []) if c in self.nodes]
+        return found
+
+    def grid(self):
+        """The names of the grid's cells, row by row, and the grid's node."""
+        grids = self.find("grid")
+        if len(grids) != 1:
+            raise Failure(f"the page's tree has {len(grids)} grids")
+        rows = self.find("row", grids[0])
+        return [[self.name(c) for c in self.find("gridcell", r)] for r in rows], grids[0]
+
+    def text(self, role):
+        """The text of the region of a role (status, alert)."""
+        regions = self.find(role)
+        return " | ".join(self.name(t) for r in regions for t in self.find("StaticText", r))
+
+    def hidden(self, selector):
+        """Whether the element is left out of the tree (or in it, ignored)."""
+        backend = backend_id(self.browser, selector)
+        return all(n.get("ignored") for n in self.nodes.values() if n.get("backendDOMNodeId") == backend)
+
+    @staticmethod
+    def active(grid):
+        """The backend node id of the grid's active descendant."""
+        for prop in grid.get("properties", []):
+            if prop["name"] == "activedescendant":
+                return prop["value"]["relatedNodes"][0]["backendDOMNodeId"]
+        return None
+
+
+def axe_violations(browser, axe):
+    """What axe-core finds wrong in the page, one line per rule broken."""
+    with open(axe) as f:
+        browser.evaluate(f.read())
+    return browser.evaluate(
+        "axe.run(document).then(r => r.violations.map(v => v.id + ': ' + v.help + ' at ' + "
+        "v.nodes.map(n => n.target.join(' ')).join(', ')))")
+
+
+def backend_id(browser, selector):
+    """The DOM's backend node id of the element a selector finds."""
+    document = browser.call("DOM.getDocument")["root"]["nodeId"]
+    node = browser.call("DOM.querySelector", nodeId=document, selector=selector)["nodeId"]
+    return browser.call("DOM.describeNode", nodeId=node)["node"]["backendNodeId"]
+
+
+def accessibility(args, site, palette):
+    """The page's accessibility tree: a grid of 32 rows of 32 cells named as
+    the board shows them, the focus on the keyboard's cursor, the banner in
+    the live region after a loss, the help's text reachable, the canvas
+    hidden, and nothing axe-core finds wrong; the samples' Accessibility
+    sample the same."""
+    axe = args.axe or os.path.join(os.path.dirname(args.site), "axe", "node_modules", "axe-core",
+                                   "axe.min.js")
+    names = {**{n: str(n) for n in range(1, 9)}, 0: "empty"}
+
+    def expected(board):
+        return [["mine" if (x, y) in board.mines else "flag" if (x, y) in board.flags
+                 else "covered" if (x, y) in board.covered else names[board.digits[(x, y)]]
+                 for x in range(32)] for y in range(32)]
+
+    with Chromium() as browser:
+        page = Page(browser, palette)
+        page.start(site.url("index.html"))
+        page.shot_until(page.all_covered)
+        tree = Tree(browser)
+        cells, _ = tree.grid()
+        check([len(r) for r in cells] == [32] * 32 and {n for r in cells for n in r} == {"covered"},
+              "the tree holds a grid of 32 rows of 32 cells, each named covered")
+        check(tree.hidden("#screen"), "the canvas is hidden from the tree")
+        violations = axe_violations(browser, axe)
+        check(violations == [], f"axe-core finds nothing wrong in the page: {violations}")
+
+        # A flag, a cell uncovered, and the cursor as the grid's focus.
+        page.keys("Right", "f", "Down", "Space")
+        page.shot_until(lambda sh: not page.all_covered(sh))
+        time.sleep(0.2)
+        _, grid = Tree(browser).grid()
+        check(Tree.active(grid) == backend_id(browser, "#glyphconsole-cell-1-1"),
+              "the grid's active descendant is the cell under the cursor")
+        page.key("Left")
+        time.sleep(0.2)
+        _, grid = Tree(browser).grid()
+        check(Tree.active(grid) == backend_id(browser, "#glyphconsole-cell-0-1"),
+              "and follows it as it moves")
+        # A middle click on a covered cell does nothing but hide the cursor,
+        # whose outline would hide its cell's colour.
+        page.click(20, 20, "middle")
+        time.sleep(0.2)
+        cells, _ = Tree(browser).grid()
+        check(cells == expected(Board(page.shot(), page.cell, palette)),
+              "after a flag and an uncovering every cell is named as the board shows it")
+
+        page.key("F1")
+        time.sleep(0.2)
+        check("Space or Enter uncovers" in Tree(browser).text("status"),
+              "F1: the help's text is in the polite live region")
+        page.key("F1")
+
+        # A loss: the banner's words in the assertive live region (or, once in
+        # 1024 rounds, a win's).
+        page.new_round(1023)
+        page.keys("Right", "Space")
+        page.shot_until(lambda sh: page.counts(sh)[0] >= 1022 or page.counts(sh)[1] == 1)
+        page.click(20, 20, "right")  # hides the cursor, which hides a cell's colour
+        shot = page.shot_until(lambda sh: page.counts(sh)[0] == 1023 or page.counts(sh)[1] == 1)
+        time.sleep(0.2)
+        tree = Tree(browser)
+        banner = "You lose! Press R to start again" if page.counts(shot)[1] == 0 else "You win!"
+        check(banner in tree.text("alert"), f"after the round the alert region holds the banner's text "
+                                            f"({tree.text('alert')!r})")
+        cells, _ = tree.grid()
+        check(cells == expected(Board(shot, page.cell, palette)), "and the grid names the mines")
+        violations = axe_violations(browser, axe)
+        check(violations == [], f"axe-core finds nothing wrong after the round: {violations}")
+        browser.check_console()
+
+    with Chromium() as browser:
+        page = Page(browser, palette)
+        page.start(site.url("samples.html"))
+        page.key("a")
+        time.sleep(0.3)
+        cells, _ = Tree(browser).grid()
+        check(cells == [["dark"] * 8] * 4, "samples, A: a grid of 4 rows of 8 lamps, dark")
+        page.keys("Right", "Space")
+        time.sleep(0.3)
+        tree = Tree(browser)
+        cells, grid = tree.grid()
+        check(cells[0][1] == "lit" and "Lamp lit, 1 lit" in tree.text("status"),
+              "Space lights the lamp under the cursor and says so")
+        check(tree.active(grid) == backend_id(browser, "#glyphconsole-cell-1-0"),
+              "the sample's focus is the cursor's lamp")
+        check(tree.hidden("#screen"), "the samples' canvas is hidden from the tree")
+        violations = axe_violations(browser, axe)
+        check(violations == [], f"axe-core finds nothing wrong in the samples' page: {violations}")
+        browser.check_console()
 
 
 def main():
@@ -506,10 +1017,12 @@ def main():
     parser.add_argument("--site", required=True, help="the web build's site directory")
     parser.add_argument("--headless", required=True, help="the desktop build's headless_frames")
     parser.add_argument("--only", help="run this part alone (first_screen, play, ...)")
+    parser.add_argument("--axe", help="axe-core's axe.min.js (tools/install_axe.sh installs it)")
     args = parser.parse_args()
     args.headless = os.path.abspath(args.headless)
     palette = Palette(os.path.join(os.path.dirname(args.headless), "data"))
-    parts = (first_screen, play, keyboard_and_chords, lost_release, records, storage, scaled, library_pages)
+    parts = (first_screen, play, keyboard_and_chords, lost_release, records, storage, scaled, touch,
+             library_pages, offline, accessibility)
     try:
         with Site(args.site) as site:
             for part in parts:

@@ -16,20 +16,22 @@ when there is one.
 import asyncio
 import base64
 import concurrent.futures
-import functools
-import http.server
 import itertools
 import json
 import os
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import threading
 import time
 import urllib.request
 
 import websockets.client
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import serve_web  # noqa: E402 (found through the path above)
 
 CHROMIUM = "/usr/bin/chromium"
 
@@ -38,23 +40,45 @@ class BrowserError(Exception):
     pass
 
 
-class _QuietHandler(http.server.SimpleHTTPRequestHandler):
-    """Serves files as any static host does, fresh on every request."""
+class _TestHandler(serve_web.Handler):
+    """Serves files as ./run web does, and notes what was asked for and
+    sent."""
+
+    quiet = True
 
     def end_headers(self):
-        self.send_header("Cache-Control", "no-store")
+        self.cache_control = self.server.cache_control
         super().end_headers()
 
-    def log_message(self, *args):
-        pass
+    def send_header(self, keyword, value):
+        if keyword == "Content-Length":
+            with self.lock:
+                self.server.sent += int(value)
+        super().send_header(keyword, value)
+
+    def do_GET(self):
+        self.server.requested.append(self.path.split("?")[0])
+        if self.server.down:
+            # As a network that is gone: the connection ends unanswered.
+            self.close_connection = True
+            return
+        super().do_GET()
 
 
 class Site:
-    """A directory served over HTTP on 127.0.0.1, on a port the system picks."""
+    """A directory served over HTTP on 127.0.0.1, on a port the system picks,
+    as ./run web serves it, but fresh on every request unless
+    cache_control="no-cache" (a host's: cached and checked); `requested`
+    lists the paths asked for, sent() counts the bytes of the bodies sent."""
 
-    def __init__(self, directory):
-        handler = functools.partial(_QuietHandler, directory=os.path.abspath(directory))
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    def __init__(self, directory, cache_control="no-store"):
+        self.directory = os.path.abspath(directory)
+        self.server = serve_web.server(self.directory, handler=_TestHandler)
+        self.server.requested = []
+        self.server.down = False
+        self.server.sent = 0
+        self.server.cache_control = cache_control
+        self.requested = self.server.requested
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
 
     def __enter__(self):
@@ -64,6 +88,13 @@ class Site:
     def __exit__(self, *exc):
         self.server.shutdown()
         self.server.server_close()
+
+    def sent(self):
+        return self.server.sent
+
+    def set_down(self, down):
+        """Makes the site unreachable (True) or serves it again."""
+        self.server.down = down
 
     def url(self, path=""):
         return f"http://127.0.0.1:{self.server.server_address[1]}/{path}"
@@ -92,13 +123,15 @@ BUTTONS = {"left": 1, "right": 2, "middle": 4}  # the `buttons` bit of each
 class Chromium:
     """Debian's chromium, headless, in a fresh profile of its own (or in
     `profile`, a directory kept between runs, to find what a page stored),
-    showing a `width` x `height` page of `ratio` device pixels per CSS pixel."""
+    showing a `width` x `height` page of `ratio` device pixels per CSS pixel;
+    `phone` emulates a phone's screen: a mobile viewport and touch alone."""
 
-    def __init__(self, profile=None, width=800, height=600, ratio=1):
+    def __init__(self, profile=None, width=800, height=600, ratio=1, phone=False):
         self.own_profile = profile is None
         self.profile = tempfile.mkdtemp(prefix="chromium-") if profile is None else profile
         self.size = (width, height)
         self.ratio = ratio
+        self.phone = phone
         self.proc = None
         self.loop = None
         self.ids = itertools.count(1)
@@ -144,6 +177,8 @@ class Chromium:
         asyncio.run_coroutine_threadsafe(self._read(), self.loop)
         for domain in ("Page", "Runtime", "Log"):
             self.call(f"{domain}.enable")
+        if self.phone:
+            self.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
         self.resize(*self.size, self.ratio)
 
     def _wait(self, probe, timeout, what):
@@ -264,10 +299,12 @@ class Chromium:
         self.call("Page.navigate", url=url)
         self.wait_event("Page.loadEventFired", since, timeout=timeout)
 
-    def reload(self, timeout=60):
+    def reload(self, timeout=60, ignore_cache=True):
+        """Reloads the page; ignore_cache=False reloads as a plain reload
+        does, through the page's service worker and the browser's cache."""
         with self.changed:
             since = len(self.events)
-        self.call("Page.reload", ignoreCache=True)
+        self.call("Page.reload", ignoreCache=ignore_cache)
         self.wait_event("Page.loadEventFired", since, timeout=timeout)
 
     def check_console(self):
@@ -284,10 +321,16 @@ class Chromium:
 
     def resize(self, width, height, ratio=1):
         """Makes the page `width` x `height` CSS pixels of `ratio` device
-        pixels each (a high-DPI screen above 1)."""
+        pixels each (a high-DPI screen above 1); on a phone, the screen turns
+        to portrait or landscape as the size says."""
         self.size, self.ratio = (width, height), ratio
+        orientation = {}
+        if self.phone:
+            portrait = height >= width
+            orientation = {"screenOrientation": {"type": "portraitPrimary" if portrait else "landscapePrimary",
+                                                 "angle": 0 if portrait else 90}}
         self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
-                  deviceScaleFactor=ratio, mobile=False)
+                  deviceScaleFactor=ratio, mobile=self.phone, **orientation)
 
     # --- input ---------------------------------------------------------
 
@@ -328,6 +371,14 @@ class Chromium:
         self.press(button)
         time.sleep(hold)
         self.release(button)
+
+    def touch(self, kind, points):
+        """One touch event: kind "start", "move", "end" or "cancel", with
+        the (x, y) of each finger on the screen, in CSS pixels (a finger
+        lifted is one left out of an end)."""
+        self.call("Input.dispatchTouchEvent", type="touch" + kind.capitalize(),
+                  touchPoints=[{"x": x, "y": y, "id": n, "radiusX": 4, "radiusY": 4, "force": 1}
+                               for n, (x, y) in points])
 
     def wheel(self, x, y, dy):
         self.pointer = (x, y)
@@ -436,7 +487,5 @@ def _console_error(method, params):
             str(a.get("value", a.get("description", ""))) for a in params.get("args", []))
     if method == "Log.entryAdded" and params["entry"].get("level") == "error":
         entry = params["entry"]
-        if entry.get("url", "").endswith("/favicon.ico"):
-            return None  # the browser asks for it by itself, not the page
         return f"{entry.get('source')}: {entry.get('text')} {entry.get('url', '')}".rstrip()
     return None

@@ -64,9 +64,19 @@ TEST(OptionsFile, ReadsBackWhatItWritesAndRefusesAnythingElse) {
   EXPECT_EQ(game::ParseOptions(newer), (game::OptionSet{false, true, false}));
   const std::vector<std::string> lines = {"turbo on", "width 40 cells"};
   EXPECT_EQ(game::NewerOptionLines(newer), lines);
-  EXPECT_EQ(game::ParseOptions(game::FormatOptions({false, true, false}, lines)),
-            (game::OptionSet{false, true, false}));
-  EXPECT_EQ(game::NewerOptionLines(game::FormatOptions({}, lines)), lines);
+  EXPECT_EQ(
+      game::ParseOptions(game::FormatOptions({false, true, false}, game::Palette::Own, lines)),
+      (game::OptionSet{false, true, false}));
+  EXPECT_EQ(game::NewerOptionLines(game::FormatOptions({}, game::Palette::RedGreen, lines)), lines);
+  // The palette, speech and flag mode are this version's own words, not a
+  // newer one's.
+  game::Palette colours = game::Palette::Own;
+  const std::string known =
+      "vornect options 1\nspeak on\nturbo on\npalette red-green\nflag-mode on\nend\n";
+  EXPECT_EQ(game::ParseOptions(known, &colours),
+            (game::OptionSet{false, false, false, true, true}));
+  EXPECT_EQ(colours, game::Palette::RedGreen);
+  EXPECT_EQ(game::NewerOptionLines(known), std::vector<std::string>{"turbo on"});
 }
 
 class OptionsTest : public GameTest {
