@@ -1,8 +1,8 @@
 /// @file
 /// glyphconsole: grids of glyph cells drawn in a window through glyph sheets
 /// and a 256-colour palette, with text, copies, particles, a flood fill, grid
-/// files, text-mode widgets and modal dialogs. Including this header brings in
-/// the whole public interface.
+/// files, text-mode widgets and modal dialogs, and the toolkit's field of view
+/// and paths. Including this header brings in the whole public interface.
 #pragma once
 
 #include "console/colors.h"
@@ -21,6 +21,9 @@
 #include "platform/platform.h"
 #include "platform/random.h"
 #include "platform/sdl_backend.h"
+#ifndef __EMSCRIPTEN__
+#include "platform/terminal/terminal_backend.h"
+#endif
 #include "platform/sheet.h"
 #include "platform/speech.h"
 #include "platform/view.h"
@@ -29,3 +32,5 @@
 #endif
 #include "widgets/dialogs.h"
 #include "widgets/gadget.h"
+// Installed beside this header, as <glyphconsole/toolkit.h>.
+#include "toolkit.h"

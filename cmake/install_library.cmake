@@ -1,6 +1,6 @@
 # Installs the console library for other programs, all in the `devel`
 # component (the game's Debian package takes only `game`): the static
-# libraries of its four layers, its public headers under include/glyphconsole/, a CMake package
+# libraries of its five layers, its public headers under include/glyphconsole/, a CMake package
 # (find_package(glyphconsole CONFIG), target glyphconsole::glyphconsole) and a
 # pkg-config file. Both package files find the prefix from where they lie, so
 # an installed tree can move.
@@ -10,14 +10,14 @@ set(GLYPHCONSOLE_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/glyphconsole" CACHE ST
     "Directory of glyphconsole's CMake package files, relative to the install prefix")
 
 install(TARGETS glyphconsole glyphconsole_widgets glyphconsole_console glyphconsole_display
-                glyphconsole_platform EXPORT glyphconsoleTargets
+                glyphconsole_platform glyphconsole_toolkit EXPORT glyphconsoleTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT devel)
 foreach(header IN LISTS glyphconsole_public_headers)
   cmake_path(GET header PARENT_PATH module)
   install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/glyphconsole/${module}
           COMPONENT devel)
 endforeach()
-install(FILES glyphconsole.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/glyphconsole
+install(FILES glyphconsole.h toolkit/toolkit.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/glyphconsole
         COMPONENT devel)
 # The licence travels with the library.
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/glyphconsole COMPONENT devel)

@@ -1,7 +1,10 @@
-# The console library, glyphconsole, in four layers, each a static library
+# The console library, glyphconsole, in five layers, each a static library
 # that links only the one below it:
-#   platform <- display <- console <- widgets
+#   toolkit <- platform <- display <- console <- widgets
 # and one target over them all, glyphconsole::glyphconsole, which programs use.
+# The toolkit (field of view, paths) draws nothing and needs nothing but the
+# standard library, so it is the lowest, at level 0; its one public header is
+# <glyphconsole/toolkit.h>.
 # Each layer is compiled with its level in GLYPHCONSOLE_LAYER, and the
 # headers of the upper layers refuse to be included below their own level,
 # so a layer that reaches up fails to build whichever way it names the header.
@@ -53,26 +56,44 @@ file(MAKE_DIRECTORY ${glyphconsole_build_include}/glyphconsole)
 file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/glyphconsole.h
      ${glyphconsole_build_include}/glyphconsole/glyphconsole.h SYMBOLIC)
 
+# The toolkit, level 0: its header is the library's toolkit.h.
+file(GLOB toolkit_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/toolkit/*.cpp)
+add_library(glyphconsole_toolkit STATIC ${toolkit_sources})
+add_library(glyphconsole::toolkit ALIAS glyphconsole_toolkit)
+set_target_properties(glyphconsole_toolkit PROPERTIES EXPORT_NAME toolkit)
+target_compile_definitions(glyphconsole_toolkit PRIVATE GLYPHCONSOLE_LAYER=0)
+vornect_warnings(glyphconsole_toolkit)
+vornect_hardening(glyphconsole_toolkit)
+file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/toolkit/toolkit.h
+     ${glyphconsole_build_include}/glyphconsole/toolkit.h SYMBOLIC)
+
 set(glyphconsole_layers platform display console widgets)
-# What a consumer may include, relative to the source root, for the install.
+# What a consumer may include, relative to the source root, for the install
+# (the toolkit's header, installed beside glyphconsole.h, is not among them).
 set(glyphconsole_public_headers)
 set(level 0)
-set(below)
+set(below toolkit)
 foreach(layer IN LISTS glyphconsole_layers)
   math(EXPR level "${level} + 1")
   set(target glyphconsole_${layer})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${layer}/*.cpp)
   file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
        ${CMAKE_CURRENT_SOURCE_DIR}/${layer}/*.h)
-  if(layer STREQUAL "platform" AND EMSCRIPTEN)
-    # In a browser the page's backend stands in for SDL's and X11's.
-    list(FILTER sources EXCLUDE REGEX "/(sdl_backend|x11_[a-z_]*)\\.cpp$")
-    file(GLOB web_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/*.cpp)
-    file(GLOB web_headers CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
-         ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/*.h)
-    list(APPEND sources ${web_sources})
-    list(APPEND headers ${web_headers})
-    file(MAKE_DIRECTORY ${glyphconsole_build_include}/glyphconsole/platform/web)
+  if(layer STREQUAL "platform")
+    # In a browser the page's backend stands in for SDL's and X11's; on the
+    # desktop a text terminal's is there besides the window's.
+    if(EMSCRIPTEN)
+      list(FILTER sources EXCLUDE REGEX "/(sdl_backend|x11_[a-z_]*)\\.cpp$")
+      set(backend web)
+    else()
+      set(backend terminal)
+    endif()
+    file(GLOB backend_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/platform/${backend}/*.cpp)
+    file(GLOB backend_headers CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+         ${CMAKE_CURRENT_SOURCE_DIR}/platform/${backend}/*.h)
+    list(APPEND sources ${backend_sources})
+    list(APPEND headers ${backend_headers})
+    file(MAKE_DIRECTORY ${glyphconsole_build_include}/glyphconsole/platform/${backend})
   endif()
   add_library(${target} STATIC ${sources})
   add_library(glyphconsole::${layer} ALIAS ${target})
@@ -93,11 +114,11 @@ foreach(layer IN LISTS glyphconsole_layers)
   endforeach()
 endforeach()
 
-# The platform layer: the headers' include directory and language level, and
-# the real libraries under it. No public header includes SDL's, X11's or
-# libpng's, but a static library's users link them.
-target_compile_features(glyphconsole_platform PUBLIC cxx_std_20)
-target_include_directories(glyphconsole_platform
+# The lowest layer carries the headers' include directory and language level;
+# the platform layer the real libraries under it. No public header includes
+# SDL's, X11's or libpng's, but a static library's users link them.
+target_compile_features(glyphconsole_toolkit PUBLIC cxx_std_20)
+target_include_directories(glyphconsole_toolkit
   PUBLIC $<BUILD_INTERFACE:${glyphconsole_build_include}>
          $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 if(EMSCRIPTEN)

@@ -11,6 +11,7 @@
 
 #include <glyphconsole/display/tileset.h>
 #include <glyphconsole/display/tokenizer.h>
+#include <glyphconsole/display/unicode.h>
 #include <glyphconsole/platform/files.h>
 
 #include "internal/console_sources.h"
@@ -159,6 +160,15 @@ void FinishOpening(const text& source, const text& caption,
   WindowWidth = static_cast<std::int32_t>(width);
   WindowHeight = static_cast<std::int32_t>(height);
   AppTitle = caption;
+  // A terminal shows each cell as a character in its colours.
+  platform::CellLook look{.width = GlyphWidth * ConsoleScale,
+                          .height = GlyphHeight * ConsoleScale,
+                          .background = TilesetBg};
+  for (std::size_t g = 0; g < look.characters.size(); ++g) {
+    // 255 is the text functions' line break, an empty glyph in the sheets.
+    look.characters[g] = g == 255 ? 0 : CharacterOf(static_cast<std::uint8_t>(g));
+  }
+  platform::Get().DescribeCells(look);
   try {
     platform::Get().OpenWindow(WindowWidth, WindowHeight, ToBytes(AppTitle));
   } catch (const platform::WindowError& e) {

@@ -6,10 +6,11 @@
 
 using namespace glyphconsole;
 
-int main() {
+int main(int argc, char** argv) {
   namespace color = console::color;  // the default palette's colours by name
   try {
-    platform::Install(platform::MakeWindowBackend());
+    // A window, or with --terminal the text terminal it was started in.
+    platform::Install(platform::MakeBackend(argc, argv));
     // 24 × 7 cells of the default glyph sheets and palette, built into the
     // library; each glyph pixel is drawn 3 × 3.
     display::OpenConsole({.columns = 24, .rows = 7, .scale = 3, .title = "Hello"});

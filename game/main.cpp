@@ -4,7 +4,8 @@
 // the browser's storage, the page's ?seed=N (the argument --seed=N) starts
 // the first round from a known seed and ?long-press=MS sets how long a
 // finger holds a press to flag. On the desktop --speak speaks through
-// speech-dispatcher (option 4 of the options window).
+// speech-dispatcher (option 4 of the options window), and --terminal plays
+// in the text terminal the game was started in.
 #include <cstdint>
 #include <iostream>
 #include <optional>
@@ -51,13 +52,13 @@ std::optional<std::uint32_t> NumberArgument(int argc, char** argv, std::string_v
 
 }  // namespace
 
-int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
+int main(int argc, char** argv) {
   const int status = game::Guarded(
       [&] {
         if (!platform::EnterProgramDirectory()) {
           throw display::FatalError("Cannot find the directory that holds the program");
         }
-        platform::Install(platform::MakeWindowBackend());
+        platform::Install(platform::MakeBackend(argc, argv));
 #ifdef __EMSCRIPTEN__
         // Loaded before the game reads them; where the browser keeps no
         // storage they last as long as the page.

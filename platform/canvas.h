@@ -6,6 +6,11 @@
 /// that a backend hands only those rectangles to the screen.
 #pragma once
 
+// The toolkit, below this layer, may not include this (cmake/library.cmake).
+#if defined(GLYPHCONSOLE_LAYER) && GLYPHCONSOLE_LAYER < 1
+#error "the platform layer is above the layer being built"
+#endif
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -15,6 +20,42 @@
 namespace glyphconsole::platform {
 
 class CanvasRecord;
+
+/// Follows the drawing calls as a canvas takes them, with the colour and
+/// scale then in force: for a backend that shows something other than the
+/// composed pixels (the terminal's cells, see Canvas::Observe).
+class DrawObserver {
+ public:
+  virtual ~DrawObserver() = default;
+  /// A frame starts on black (Canvas::Clear).
+  virtual void Cleared() = 0;
+  /// A glyph was drawn (Canvas::DrawGlyph).
+  /// @param sheet the sheet it was taken from
+  /// @param glyph its number in the sheet
+  /// @param x the column of its left edge
+  /// @param y the row of its top edge
+  /// @param color the drawing colour, 0xRRGGBB
+  /// @param sx window pixels across per sheet pixel
+  /// @param sy window pixels down per sheet pixel
+  virtual void Glyph(const Sheet& sheet, int glyph, int x, int y, std::uint32_t color, int sx,
+                     int sy) = 0;
+  /// A rectangle was filled (Canvas::FillRect).
+  /// @param x the column of the left edge
+  /// @param y the row of the top edge
+  /// @param w the width in scale units
+  /// @param h the height in scale units
+  /// @param color the drawing colour, 0xRRGGBB
+  /// @param sx window pixels across per scale unit
+  /// @param sy window pixels down per scale unit
+  virtual void Filled(int x, int y, int w, int h, std::uint32_t color, int sx, int sy) = 0;
+  /// A line was drawn (Canvas::DrawLine).
+  /// @param x1 the first end's column
+  /// @param y1 the first end's row
+  /// @param x2 the other end's column
+  /// @param y2 the other end's row
+  /// @param color the drawing colour, 0xRRGGBB
+  virtual void Lined(int x1, int y1, int x2, int y2, std::uint32_t color) = 0;
+};
 
 /// A rectangle of window pixels.
 struct Rect {
@@ -89,6 +130,12 @@ class Canvas {
   /// @param y2 the other end's row
   void DrawLine(int x1, int y1, int x2, int y2);
 
+  /// Tells observer of every Clear, DrawGlyph, FillRect and DrawLine from now on, as
+  /// well as recording them; null stops it. The observer must outlive the
+  /// canvas or be taken away first.
+  /// @param observer the observer, or null
+  void Observe(DrawObserver* observer) { observer_ = observer; }
+
   /// What has been drawn so far, 0xRRGGBB per pixel, row by row.
   /// @return Width() × Height() pixels
   const std::vector<std::uint32_t>& Pixels();
@@ -111,6 +158,7 @@ class Canvas {
 
  private:
   std::unique_ptr<CanvasRecord> record_;  ///< the recording and composing
+  DrawObserver* observer_ = nullptr;      ///< told of the drawing too, when set
   std::uint32_t color_ = 0xFFFFFF;
   int sx_ = 1;
   int sy_ = 1;

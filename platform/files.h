@@ -2,6 +2,11 @@
 /// Files as the data paths name them: "\" is accepted as a separator everywhere.
 #pragma once
 
+// The toolkit, below this layer, may not include this (cmake/library.cmake).
+#if defined(GLYPHCONSOLE_LAYER) && GLYPHCONSOLE_LAYER < 1
+#error "the platform layer is above the layer being built"
+#endif
+
 #include <cstdint>
 #include <string>
 #include <string_view>

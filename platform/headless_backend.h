@@ -4,6 +4,11 @@
 /// drive a real program through it frame by frame.
 #pragma once
 
+// The toolkit, below this layer, may not include this (cmake/library.cmake).
+#if defined(GLYPHCONSOLE_LAYER) && GLYPHCONSOLE_LAYER < 1
+#error "the platform layer is above the layer being built"
+#endif
+
 #include <functional>
 #include <memory>
 #include <optional>

@@ -2,6 +2,11 @@
 /// Decoded images: 8-bit ARGB pixels from any PNG colour type and bit depth.
 #pragma once
 
+// The toolkit, below this layer, may not include this (cmake/library.cmake).
+#if defined(GLYPHCONSOLE_LAYER) && GLYPHCONSOLE_LAYER < 1
+#error "the platform layer is above the layer being built"
+#endif
+
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -7,6 +7,12 @@
 /// frame.
 #pragma once
 
+// The toolkit, below this layer, may not include this (cmake/library.cmake).
+#if defined(GLYPHCONSOLE_LAYER) && GLYPHCONSOLE_LAYER < 1
+#error "the platform layer is above the layer being built"
+#endif
+
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -261,6 +267,21 @@ class WindowError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+/// How a console's cells are drawn, for a backend that shows cells rather
+/// than pixels (the terminal's, see Backend::DescribeCells): a cell's size,
+/// the sheet drawn in the cells' background colours and the character each
+/// glyph stands for.
+struct CellLook {
+  int width = 8;   ///< a cell's width in console pixels (glyph width × scale)
+  int height = 8;  ///< a cell's height in console pixels
+  /// The sheet whose glyphs fill what the glyph leaves of a cell, drawn in
+  /// the cell's background colour; null when there is none.
+  std::shared_ptr<const Sheet> background;
+  /// The Unicode character each glyph of the sheets stands for (0 for an
+  /// empty glyph); glyphs from 256 on show as "?".
+  std::array<char32_t, 256> characters{};
+};
+
 /// The services the console layer draws and reads through. One is installed
 /// at a time (Install); the library reaches it through Get. A backend of
 /// one's own implements the virtual calls and opens Screen() in OpenWindow.
@@ -306,6 +327,15 @@ class Backend {
   /// Whether the window is fullscreen now.
   /// @return true when fullscreen
   virtual bool Fullscreen() = 0;
+  /// Tells a backend that shows cells rather than pixels how the console's
+  /// cells are drawn; display::OpenConsole does, before OpenWindow. Backends
+  /// of pixels ignore it.
+  /// @param look the cells' size, background sheet and characters
+  virtual void DescribeCells([[maybe_unused]] const CellLook& look) {}
+  /// Whether the console is shown in a text terminal, as cells of
+  /// characters (MakeTerminalBackend), rather than as pixels.
+  /// @return true in a terminal
+  virtual bool InTerminal() const { return false; }
   /// How the console's picture lies in the window now: scaled by the largest
   /// whole number that fits, centred, black around (see FitView).
   /// @return the view, as FitView gives it for the window's size now
@@ -524,9 +554,23 @@ Backend& Get();
 void Install(std::unique_ptr<Backend> backend);
 /// The backend of a real window where the program is built for: SDL's
 /// (MakeSdlBackend) on the desktop, the page's canvas (MakeWebBackend) in a
-/// browser. Throws WindowError when there is no display.
+/// browser. On the desktop a text terminal's instead (MakeTerminalBackend)
+/// when GLYPHCONSOLE_BACKEND=terminal is in the environment, or when there is
+/// no display (neither DISPLAY nor WAYLAND_DISPLAY is set, and
+/// GLYPHCONSOLE_BACKEND is not "window") and standard input and output are
+/// a terminal. Throws WindowError when there is no display.
 /// @return the new backend
 std::unique_ptr<Backend> MakeWindowBackend();
+/// The backend a program's arguments and environment ask for:
+/// GLYPHCONSOLE_BACKEND=terminal or =window in the environment chooses
+/// outright; otherwise `--terminal` among the arguments asks for a text
+/// terminal (MakeTerminalBackend), and without it MakeWindowBackend
+/// chooses. In a browser it is always the page's. Throws WindowError when
+/// the one asked for cannot be had.
+/// @param argc the number of arguments, as main has it
+/// @param argv the arguments, as main has them
+/// @return the new backend
+std::unique_ptr<Backend> MakeBackend(int argc, const char* const* argv);
 /// Whether a backend has been installed.
 /// @return true once Install has run
 bool Installed();

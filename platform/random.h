@@ -3,6 +3,11 @@
 /// built on it draw from.
 #pragma once
 
+// The toolkit, below this layer, may not include this (cmake/library.cmake).
+#if defined(GLYPHCONSOLE_LAYER) && GLYPHCONSOLE_LAYER < 1
+#error "the platform layer is above the layer being built"
+#endif
+
 #include <cstdint>
 
 namespace glyphconsole::platform {

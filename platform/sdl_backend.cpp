@@ -414,6 +414,4 @@ class SdlBackend : public PumpedBackend {
 
 std::unique_ptr<Backend> MakeSdlBackend() { return std::make_unique<SdlBackend>(); }
 
-std::unique_ptr<Backend> MakeWindowBackend() { return MakeSdlBackend(); }
-
 }  // namespace glyphconsole::platform

@@ -4,6 +4,11 @@
 /// displays (Wayland) SDL brings them, with the same codes, events and text.
 #pragma once
 
+// The toolkit, below this layer, may not include this (cmake/library.cmake).
+#if defined(GLYPHCONSOLE_LAYER) && GLYPHCONSOLE_LAYER < 1
+#error "the platform layer is above the layer being built"
+#endif
+
 #include <memory>
 
 #include "platform.h"

@@ -3,6 +3,11 @@
 /// glyph covers worked out once, so drawing a glyph only writes pixels.
 #pragma once
 
+// The toolkit, below this layer, may not include this (cmake/library.cmake).
+#if defined(GLYPHCONSOLE_LAYER) && GLYPHCONSOLE_LAYER < 1
+#error "the platform layer is above the layer being built"
+#endif
+
 #include <cstdint>
 #include <memory>
 #include <span>

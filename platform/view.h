@@ -6,6 +6,11 @@
 /// showing is scaled, by repeating each pixel, never blending.
 #pragma once
 
+// The toolkit, below this layer, may not include this (cmake/library.cmake).
+#if defined(GLYPHCONSOLE_LAYER) && GLYPHCONSOLE_LAYER < 1
+#error "the platform layer is above the layer being built"
+#endif
+
 #include <array>
 #include <cstddef>
 #include <cstdint>

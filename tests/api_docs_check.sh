@@ -15,12 +15,16 @@ copy() {
   cp "$repo/tools/api_docs.sh" "$work/src/tools/"
   cp "$repo/docs/Doxyfile" "$repo/docs/library.md" "$work/src/docs/"
   cp "$repo/glyphconsole.h" "$work/src/"
+  mkdir "$work/src/toolkit"
+  cp "$repo/toolkit/toolkit.h" "$work/src/toolkit/"
   for layer in platform display console widgets; do
     mkdir "$work/src/$layer"
     cp "$repo/$layer/"*.h "$work/src/$layer/"
   done
-  mkdir "$work/src/platform/web"
-  cp "$repo/platform/web/"*.h "$work/src/platform/web/"
+  for backend in web terminal; do
+    mkdir "$work/src/platform/$backend"
+    cp "$repo/platform/$backend/"*.h "$work/src/platform/$backend/"
+  done
 }
 
 copy

@@ -34,6 +34,9 @@ if [ "${1:-}" = "--test" ]; then
   # The IBM 8 x 8 console font that tools/make_glyphs.py makes the glyph
   # sheets from and their test checks them against.
   packages+=(console-data)
+  # The terminal backend's tests: a terminal emulator to read its screen
+  # back, and tmux to play the game in.
+  packages+=(python3-pyte tmux)
   # The formatting check and the static analysis.
   packages+=(clang-format clang-tidy)
   # The library's API reference, built and checked from its headers.

@@ -18,6 +18,7 @@ Browser::Browser() : menu_(console::tilemap::Create(AreaX, display::ConsoleRows)
   samples_.push_back(DialogsSample());
   samples_.push_back(GridFileSample());
   samples_.push_back(AccessibilitySample());
+  samples_.push_back(FovSample());
   Choose(0);
 }
 

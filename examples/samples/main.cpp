@@ -10,10 +10,11 @@
 
 using namespace glyphconsole;
 
-int main() {
+int main(int argc, char** argv) {
   try {
     platform::EnterProgramDirectory();
-    platform::Install(platform::MakeWindowBackend());
+    // --terminal shows it in the text terminal it was started in.
+    platform::Install(platform::MakeBackend(argc, argv));
     // A fixed seed, so that the samples start the same at every run.
     platform::SeedRandom(1);
     display::InitConsole();

@@ -92,8 +92,9 @@ std::unique_ptr<Sample> ButtonsSample();
 std::unique_ptr<Sample> DialogsSample();
 std::unique_ptr<Sample> GridFileSample();
 std::unique_ptr<Sample> AccessibilitySample();
+std::unique_ptr<Sample> FovSample();
 
-// The whole program's frame: the menu on the left, the keys 1 to 9, 0 and A
+// The whole program's frame: the menu on the left, the keys 1 to 9, 0, A and B
 // that choose a sample, F12 that saves a screenshot, and the chosen sample.
 class Browser {
  public:

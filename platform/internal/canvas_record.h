@@ -1,6 +1,11 @@
 // The canvas's own bookkeeping, for the platform layer alone.
 #pragma once
 
+// The toolkit, below this layer, may not include this (cmake/library.cmake).
+#if defined(GLYPHCONSOLE_LAYER) && GLYPHCONSOLE_LAYER < 1
+#error "the platform layer is above the layer being built"
+#endif
+
 #include <array>
 #include <cstdint>
 #include <memory>

@@ -2,6 +2,11 @@
 // counters the polled calls read, the keys held and the event queue.
 #pragma once
 
+// The toolkit, below this layer, may not include this (cmake/library.cmake).
+#if defined(GLYPHCONSOLE_LAYER) && GLYPHCONSOLE_LAYER < 1
+#error "the platform layer is above the layer being built"
+#endif
+
 #include <array>
 #include <cstdint>
 #include <deque>

@@ -2,6 +2,11 @@
 // with the 40 ms left over spread so that 60 frames take exactly 1000 ms.
 #pragma once
 
+// The toolkit, below this layer, may not include this (cmake/library.cmake).
+#if defined(GLYPHCONSOLE_LAYER) && GLYPHCONSOLE_LAYER < 1
+#error "the platform layer is above the layer being built"
+#endif
+
 #include <optional>
 
 #include <glyphconsole/platform/platform.h>

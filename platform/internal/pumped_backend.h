@@ -3,6 +3,11 @@
 // the polled calls and the event queue are answered from there.
 #pragma once
 
+// The toolkit, below this layer, may not include this (cmake/library.cmake).
+#if defined(GLYPHCONSOLE_LAYER) && GLYPHCONSOLE_LAYER < 1
+#error "the platform layer is above the layer being built"
+#endif
+
 #include <optional>
 
 #include "input_state.h"

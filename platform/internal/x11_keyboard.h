@@ -7,6 +7,11 @@
 // pending; the pointer and the window's other events stay with SDL.
 #pragma once
 
+// The toolkit, below this layer, may not include this (cmake/library.cmake).
+#if defined(GLYPHCONSOLE_LAYER) && GLYPHCONSOLE_LAYER < 1
+#error "the platform layer is above the layer being built"
+#endif
+
 #include <SDL.h>
 
 #include <memory>

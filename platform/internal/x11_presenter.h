@@ -10,6 +10,11 @@
 // part of the window around the (scaled) picture is painted black.
 #pragma once
 
+// The toolkit, below this layer, may not include this (cmake/library.cmake).
+#if defined(GLYPHCONSOLE_LAYER) && GLYPHCONSOLE_LAYER < 1
+#error "the platform layer is above the layer being built"
+#endif
+
 #include <SDL.h>
 
 #include <cstdint>

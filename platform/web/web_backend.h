@@ -7,6 +7,11 @@
 /// with ASYNCIFY, and Flip and WaitInput yield to the browser while they wait.
 #pragma once
 
+// The toolkit, below this layer, may not include this (cmake/library.cmake).
+#if defined(GLYPHCONSOLE_LAYER) && GLYPHCONSOLE_LAYER < 1
+#error "the platform layer is above the layer being built"
+#endif
+
 #include <cstdint>
 #include <memory>
 #include <string>

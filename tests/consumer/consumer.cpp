@@ -143,6 +143,10 @@ int main() {
     files.palette = dir + "/pallet.png";
     Check(Draw(files, false) == shown,
           "the default files where the package says they lie give the same window");
+
+    // The toolkit comes with the umbrella header and links with the rest.
+    const gc::toolkit::Grid<int> cost(3, 1, 1);
+    Check(gc::toolkit::FindPath(cost, {0, 0}, {2, 0}).size() == 2, "the toolkit finds a path");
   } catch (const std::exception& e) {
     std::cerr << e.what() << '\n';
     return 1;

@@ -69,6 +69,7 @@ $libdir/libglyphconsole_platform.a
 $libdir/libglyphconsole_display.a
 $libdir/libglyphconsole_console.a
 $libdir/libglyphconsole_widgets.a
+$libdir/libglyphconsole_toolkit.a
 $libdir/cmake/glyphconsole/glyphconsoleConfig.cmake
 $libdir/cmake/glyphconsole/glyphconsoleConfigVersion.cmake
 $libdir/cmake/glyphconsole/glyphconsoleTargets.cmake
@@ -76,6 +77,7 @@ $libdir/cmake/glyphconsole/glyphconsoleTargets-release.cmake
 $libdir/pkgconfig/glyphconsole.pc
 share/doc/glyphconsole/LICENSE
 include/glyphconsole/glyphconsole.h
+include/glyphconsole/toolkit.h
 include/glyphconsole/console/colors.h
 include/glyphconsole/console/tilemap.h
 include/glyphconsole/display/mouse.h
@@ -84,6 +86,7 @@ include/glyphconsole/display/strings.h
 include/glyphconsole/display/tileset.h
 include/glyphconsole/display/tokenizer.h
 include/glyphconsole/display/unicode.h
+include/glyphconsole/platform/accessibility.h
 include/glyphconsole/platform/canvas.h
 include/glyphconsole/platform/files.h
 include/glyphconsole/platform/headless_backend.h
@@ -92,6 +95,8 @@ include/glyphconsole/platform/platform.h
 include/glyphconsole/platform/random.h
 include/glyphconsole/platform/sdl_backend.h
 include/glyphconsole/platform/sheet.h
+include/glyphconsole/platform/speech.h
+include/glyphconsole/platform/terminal/terminal_backend.h
 include/glyphconsole/platform/view.h
 include/glyphconsole/widgets/dialogs.h
 include/glyphconsole/widgets/gadget.h

@@ -21,7 +21,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(settings tokenizer gridfile png tileset insertstring label floodfill records)
+  targets=(settings tokenizer gridfile png tileset insertstring label floodfill toolkit records)
 fi
 
 work=$(mktemp -d)

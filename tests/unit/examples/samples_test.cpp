@@ -41,9 +41,9 @@ class Samples : public ::testing::Test {
   }
   void TearDown() override { backend_->on_flip = nullptr; }
 
-  // Chooses sample k (0-based) with its number key and runs frames.
+  // Chooses sample k (0-based) with its key and runs frames.
   void Show(int k, int frames = 3) {
-    backend_->HitKey('0' + (k + 1) % 10);
+    backend_->HitKey(samples::Browser::Key(k));
     Run(frames);
   }
   void Run(int frames) {
@@ -81,6 +81,7 @@ TEST_F(Samples, EachSampleShowsWhatItDraws) {
       {7, 27, 10, 27, 10, true, 28, "Buttons: the button under the pointer lights up"},
       {8, -1, -1, 24, 4, true, 0, "Dialogs: the list of keys"},
       {9, -1, -1, 54, 16, false, 50, "Grid files: colour 50 of the grid read back"},
+      {11, -1, -1, 51, 27, true, 14, "Field of view: '@' in the middle of the map"},
   };
   for (const Shown& c : cases) {
     SCOPED_TRACE(c.what);

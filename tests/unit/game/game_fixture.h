@@ -16,7 +16,9 @@
 #include <glyphconsole/display/settings.h>
 #include <glyphconsole/platform/headless_backend.h>
 #include <glyphconsole/platform/random.h>
+#include "game/controls.h"
 #include "game/frame.h"
+#include "game/options.h"
 #include "game/program.h"
 #include "game/records_window.h"
 #include "game/rules.h"
@@ -114,6 +116,20 @@ class GameTest : public ::testing::Test {
   HeadlessBackend* screen_ = nullptr;
   std::filesystem::path old_dir_;
   test_files::ScratchDir data_home_;
+};
+
+// The game with the options and the controls' state started afresh too.
+class OptionsGameTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    game::ResetControls();
+  }
+  void TearDown() override {
+    game::ResetOptions();
+    game::ResetControls();
+    GameTest::TearDown();
+  }
 };
 
 }  // namespace game_test

@@ -79,18 +79,8 @@ TEST(OptionsFile, ReadsBackWhatItWritesAndRefusesAnythingElse) {
   EXPECT_EQ(game::NewerOptionLines(known), std::vector<std::string>{"turbo on"});
 }
 
-class OptionsTest : public GameTest {
+class OptionsTest : public OptionsGameTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    game::ResetControls();
-  }
-  void TearDown() override {
-    game::ResetOptions();
-    game::ResetControls();
-    GameTest::TearDown();
-  }
-
   fs::path File() const { return data_home_.Path() / "vornect" / "options"; }
   void Key(int code) {
     screen_->HitKey(code);

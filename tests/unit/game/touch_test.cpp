@@ -15,18 +15,8 @@ using namespace glyphconsole;
 namespace game_test {
 namespace {
 
-class TouchTest : public GameTest {
+class TouchTest : public OptionsGameTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    game::ResetControls();
-  }
-  void TearDown() override {
-    game::ResetOptions();
-    game::ResetControls();
-    GameTest::TearDown();
-  }
-
   // A finger's tap (button 1) or long press (button 2) on a board cell.
   void Finger(int bx, int by, int button) {
     PointAt(bx, by);

@@ -1,0 +1,154 @@
+// Symmetric shadowcasting: the four quadrants around the origin scanned row
+// by row outward, each row between a start and an end slope, with exact
+// integer slopes so that no rounding can break the symmetry.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "fov_internal.h"
+
+namespace glyphconsole::toolkit::internal {
+namespace {
+
+// A slope n / d across a quadrant, d > 0: a column over a depth. Both are
+// at most twice the grid's side.
+struct Slope {
+  std::int32_t n;
+  std::int32_t d;
+};
+
+// A row still to scan: its depth and the slopes that bound what is lit.
+struct Row {
+  int depth;
+  Slope start;
+  Slope end;
+};
+
+// floor(a / b) for b > 0, through doubles, which are faster than integer
+// division: a stays below 2^53 (it is a few times the grid's cell count), so
+// the quotient is exact when whole and otherwise further than 1 / b from a
+// whole number, more than the rounding error.
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+  const double q = static_cast<double>(a) / static_cast<double>(b);
+  const auto t = static_cast<std::int64_t>(q);  // towards zero, then down
+  return static_cast<double>(t) > q ? t - 1 : t;
+}
+
+// The columns of a row of this depth between the slopes, the centre of the
+// first at or past depth × start (ties rounded up), of the last at or before
+// depth × end (ties rounded down).
+std::int64_t FirstColumn(std::int64_t depth, Slope s) {
+  return FloorDiv(2 * depth * s.n + s.d, 2 * static_cast<std::int64_t>(s.d));
+}
+std::int64_t LastColumn(std::int64_t depth, Slope s) {
+  return -FloorDiv(-(2 * depth * s.n - s.d), 2 * static_cast<std::int64_t>(s.d));
+}
+
+// One quadrant, as directions in the grid: a row's depth steps along
+// (ddx, ddy) from the origin and a column along (cdx, cdy).
+struct Quadrant {
+  int ddx, ddy, cdx, cdy;
+};
+
+}  // namespace
+
+void SymmetricFov(const Grid<bool>& transparent, Point o, Grid<bool>& visible, int radius,
+                  bool light_walls) {
+  constexpr Quadrant quadrants[] = {{0, -1, 1, 0}, {0, 1, 1, 0}, {1, 0, 0, 1}, {-1, 0, 0, 1}};
+  const int w = transparent.Width();
+  const int h = transparent.Height();
+  const bool* const see = transparent.Data();
+  bool* const lit = visible.Data();
+  const std::ptrdiff_t origin = static_cast<std::ptrdiff_t>(o.y) * w + o.x;
+  // The recursion of the usual formulation becomes this stack of rows, kept
+  // by the thread so that a call allocates nothing once it has grown.
+  // (Taken by reference once: each use of a thread_local goes through its
+  // accessor.)
+  thread_local std::vector<Row> thread_rows;
+  std::vector<Row>& rows = thread_rows;
+  // For each depth, the farthest column within the radius.
+  thread_local std::vector<std::int64_t> thread_reach;
+  std::vector<std::int64_t>& reach = thread_reach;
+  if (radius > 0) {
+    reach.resize(static_cast<std::size_t>(radius) + 1);
+    const std::int64_t r2 = static_cast<std::int64_t>(radius) * radius;
+    std::int64_t c = radius;
+    for (int d = 0; d <= radius; ++d) {
+      while (c > 0 && c * c + static_cast<std::int64_t>(d) * d > r2) --c;
+      reach[static_cast<std::size_t>(d)] = c;
+    }
+  }
+  for (const Quadrant& q : quadrants) {
+    // How deep the quadrant reaches inside the grid.
+    int depth_limit = q.ddx > 0 ? w - 1 - o.x : q.ddx < 0 ? o.x : q.ddy > 0 ? h - 1 - o.y : o.y;
+    if (radius > 0 && radius < depth_limit) depth_limit = radius;
+    // Columns outside the grid are walls; these bound the ones inside.
+    const int col_min = q.cdx != 0 ? -o.x : -o.y;
+    const int col_max = q.cdx != 0 ? w - 1 - o.x : h - 1 - o.y;
+    // A step in depth and a step across, in cells of the grids.
+    const std::ptrdiff_t depth_step = static_cast<std::ptrdiff_t>(q.ddy) * w + q.ddx;
+    const std::ptrdiff_t col_step = static_cast<std::ptrdiff_t>(q.cdy) * w + q.cdx;
+    rows.clear();
+    if (depth_limit >= 1) rows.push_back({1, {-1, 1}, {1, 1}});
+    while (!rows.empty()) {
+      Row row = rows.back();
+      rows.pop_back();
+      // The row and, while its last cell is floor, the rows beyond it.
+      for (bool more = true; more;) {
+        const int depth = row.depth;
+        std::int64_t first = FirstColumn(depth, row.start);
+        std::int64_t last = LastColumn(depth, row.end);
+        // A floor cell is lit when its centre lies between the slopes: the
+        // start slope only grows along a row, and never past a floor cell
+        // that follows a wall, so the row's first bounds hold throughout.
+        std::int64_t floor_lo =
+            -FloorDiv(-static_cast<std::int64_t>(depth) * row.start.n, row.start.d);
+        std::int64_t floor_hi = FloorDiv(static_cast<std::int64_t>(depth) * row.end.n, row.end.d);
+        // A wall when any part of it is.
+        std::int64_t wall_lo = light_walls ? first : 1;
+        std::int64_t wall_hi = light_walls ? last : 0;
+        if (radius > 0) {
+          const std::int64_t r = reach[static_cast<std::size_t>(depth)];
+          floor_lo = std::max(floor_lo, -r);
+          floor_hi = std::min(floor_hi, r);
+          wall_lo = std::max(wall_lo, -r);
+          wall_hi = std::min(wall_hi, r);
+        }
+        // Columns outside the grid are walls: the row starts as if after one
+        // and, when it runs past the grid, ends on one.
+        int prev = -1;  // the previous column: -1 none yet, 0 wall, 1 floor
+        if (first < col_min) {
+          first = col_min;
+          prev = 0;
+        }
+        const bool cut = last > col_max;
+        if (cut) last = col_max;
+        const std::ptrdiff_t base = origin + depth * depth_step;
+        const bool* cell = see + base + first * col_step;
+        bool* out = lit + base + first * col_step;
+        const std::int32_t two_depth = 2 * depth;
+        for (std::int64_t col = first; col <= last; ++col, cell += col_step, out += col_step) {
+          const bool floor = *cell;
+          if (floor ? col >= floor_lo && col <= floor_hi : col >= wall_lo && col <= wall_hi) {
+            *out = true;
+          }
+          if (floor) {
+            if (prev == 0) row.start = {static_cast<std::int32_t>(2 * col - 1), two_depth};
+          } else if (prev == 1 && depth < depth_limit) {
+            rows.push_back(
+                {depth + 1, row.start, {static_cast<std::int32_t>(2 * col - 1), two_depth}});
+          }
+          prev = floor ? 1 : 0;
+        }
+        more = prev == 1 && depth < depth_limit;
+        if (more) {
+          row = {depth + 1, row.start,
+                 cut ? Slope{static_cast<std::int32_t>(2 * last + 1), two_depth} : row.end};
+        }
+      }
+    }
+  }
+}
+
+}  // namespace glyphconsole::toolkit::internal
