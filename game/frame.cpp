@@ -115,9 +115,10 @@ void Frame() {
     NoticeShown = 1;
     NoticeStart = now;
   }
-  if (NoticeShown == 1 &&
-      static_cast<std::uint32_t>(now) - static_cast<std::uint32_t>(NoticeStart) >=
-          static_cast<std::uint32_t>(NoticeTime)) {
+  // It goes with its round, whatever time it has left.
+  if (NoticeShown == 1 && (!RoundMissedNoGuess || static_cast<std::uint32_t>(now) -
+                                                          static_cast<std::uint32_t>(NoticeStart) >=
+                                                      static_cast<std::uint32_t>(NoticeTime))) {
     NoticeShown = 0;
   }
   if (NoticeShown == 1) DrawWhole(*NoticeBanner, BoardLeft, 1);

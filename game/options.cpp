@@ -1,12 +1,17 @@
 #include "options.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <system_error>
 #include <utility>
 
 #include <glyphconsole/display/mouse.h>
 #include <glyphconsole/platform/files.h>
 #include <glyphconsole/platform/platform.h>
+#ifdef __EMSCRIPTEN__
+#include <glyphconsole/platform/web/web_backend.h>
+#endif
 #include <glyphconsole/platform/speech.h>
 
 #include "frame.h"
@@ -61,8 +66,10 @@ void Save() {
     return;
   }
   const std::string file = (s.Directory / OptionsFileName).string();
-  if (const std::error_code e =
-          platform::WriteFileAtomically(file, FormatOptions(s.On, s.Colours))) {
+  std::string bytes = FormatOptions(s.On, s.Colours, s.Newer);
+  // The newer lines give way when the file would grow past what is read.
+  if (bytes.size() > MaxOptionsFileSize) bytes = FormatOptions(s.On, s.Colours);
+  if (const std::error_code e = platform::WriteFileAtomically(file, bytes)) {
     s.Problem = "Options are not being kept: cannot write " + file + ": " + e.message() + ".";
     return;
   }
@@ -106,7 +113,12 @@ void Toggle(Option option) {
 
 }  // namespace
 
-std::optional<OptionSet> ParseOptions(std::string_view bytes, Palette* colours) {
+namespace {
+
+// The options of a whole options file, its palette into `colours` and the
+// newer lines into `newer` when given; nothing when it is not one.
+std::optional<OptionSet> ParseFile(std::string_view bytes, Palette* colours,
+                                   std::vector<std::string>* newer) {
   if (bytes.size() > MaxOptionsFileSize || !bytes.starts_with(kHeader) || !bytes.ends_with(kEnd) ||
       bytes.size() < kHeader.size() + kEnd.size()) {
     return std::nullopt;
@@ -129,21 +141,37 @@ std::optional<OptionSet> ParseOptions(std::string_view bytes, Palette* colours) 
       if (!palette) return std::nullopt;
       continue;
     }
-    if (value != "on" && value != "off") return std::nullopt;
-    bool known = false;
-    for (int i = 0; i < OptionCount; ++i) {
-      if (word != kTexts[i].word) continue;
-      if (seen[i]) return std::nullopt;
-      seen[i] = known = true;
-      on[i] = value == "on";
+    const auto* known = std::find_if(std::begin(kTexts), std::end(kTexts),
+                                     [&](const OptionText& t) { return t.word == word; });
+    if (known == std::end(kTexts)) {
+      // An option of a newer version's, kept as it is.
+      if (value.empty() || !NewerLine(word, line)) return std::nullopt;
+      if (newer != nullptr) newer->emplace_back(line);
+      continue;
     }
-    if (!known) return std::nullopt;
+    const auto i = static_cast<std::size_t>(known - std::begin(kTexts));
+    if ((value != "on" && value != "off") || seen[i]) return std::nullopt;
+    seen[i] = true;
+    on[i] = value == "on";
   }
   if (colours != nullptr) *colours = palette.value_or(Palette::Own);
   return on;
 }
 
-std::string FormatOptions(const OptionSet& options, Palette colours) {
+}  // namespace
+
+std::optional<OptionSet> ParseOptions(std::string_view bytes, Palette* colours) {
+  return ParseFile(bytes, colours, nullptr);
+}
+
+std::vector<std::string> NewerOptionLines(std::string_view bytes) {
+  std::vector<std::string> newer;
+  if (!ParseFile(bytes, nullptr, &newer)) newer.clear();
+  return newer;
+}
+
+std::string FormatOptions(const OptionSet& options, Palette colours,
+                          const std::vector<std::string>& newer) {
   std::string out(kHeader);
   for (int i = 0; i < OptionCount; ++i) {
     // Speech and flag mode off go unwritten, as a missing line means: a file
@@ -157,6 +185,10 @@ std::string FormatOptions(const OptionSet& options, Palette colours) {
     out += kPaletteWord;
     out += ' ';
     out += PaletteWord(colours);
+    out += '\n';
+  }
+  for (const std::string& line : newer) {
+    out += line;
     out += '\n';
   }
   out += kEnd;
@@ -177,6 +209,7 @@ void ReadOptions() {
     Palette colours = Palette::Own;
     if (const auto on = ParseOptions(read.bytes, &colours)) {
       s.On = *on;
+      s.Newer = NewerOptionLines(read.bytes);
       s.Colours = colours;
       return;
     }
@@ -281,7 +314,7 @@ std::vector<std::string> OptionsLines() {
                       PanelColumns)) {
     lines.push_back(std::move(l));
   }
-  if (s.On[NoGuess] && RoundRules == Rules::SafeFirstClick && RevealedCount > 0) {
+  if (RoundMissedNoGuess) {
     lines.emplace_back("");
     for (auto& l : Wrap("No board without guessing was found for this round: it has a safe first "
                         "click only.",
@@ -289,9 +322,18 @@ std::vector<std::string> OptionsLines() {
       lines.push_back(std::move(l));
     }
   }
-  if (!s.Problem.empty()) {
+  std::string problem = s.Problem;
+#ifdef __EMSCRIPTEN__
+  // In a page the file is written in memory; the browser's storage is
+  // what keeps it.
+  if (const std::error_code e = platform::BrowserStorageProblem(); e && problem.empty()) {
+    problem = "Options are not being kept: this browser's storage cannot hold them (" +
+              e.message() + "); they last as long as this page.";
+  }
+#endif
+  if (!problem.empty()) {
     lines.emplace_back("");
-    for (auto& l : Wrap(s.Problem, PanelColumns)) {
+    for (auto& l : Wrap(problem, PanelColumns)) {
       lines.push_back(std::move(l));
     }
   }

@@ -47,11 +47,16 @@ using OptionSet = std::array<bool, OptionCount>;
 
 // The options a file holds, or nothing when `bytes` is not a whole options
 // file (docs/options.md); the palette it names goes to `colours` when that
-// is not null (Palette::Own when it names none).
+// is not null (Palette::Own when it names none). A line of a newer
+// version's (an option this one does not know) is no damage: it is left out.
 std::optional<OptionSet> ParseOptions(std::string_view bytes, Palette* colours = nullptr);
-// The options file for `options` and `colours`; ParseOptions reads it back
-// equal.
-std::string FormatOptions(const OptionSet& options, Palette colours = Palette::Own);
+// The lines of a whole options file that ParseOptions leaves out, as they
+// are, in their order; none for anything else.
+std::vector<std::string> NewerOptionLines(std::string_view bytes);
+// The options file for `options` and `colours`, followed by the `newer`
+// lines a file read before held, unchanged; ParseOptions reads it back equal.
+std::string FormatOptions(const OptionSet& options, Palette colours = Palette::Own,
+                          const std::vector<std::string>& newer = {});
 
 // The options directory: $XDG_CONFIG_HOME/vornect when XDG_CONFIG_HOME is
 // an absolute path, else $HOME/.config/vornect; empty when HOME is not an
@@ -64,6 +69,7 @@ std::filesystem::path OptionsDirectory();
 struct OptionsState {
   std::filesystem::path Directory;  // where the options file lives; empty: nowhere
   OptionSet On{};                   // the options chosen
+  std::vector<std::string> Newer;   // a newer version's lines the file held, kept
   Palette Colours = Palette::Own;   // the palette chosen
   std::string Problem;              // what went wrong reading or writing the file, or ""
   std::shared_ptr<console::tilemap> OptionsGrid;

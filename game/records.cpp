@@ -5,6 +5,8 @@
 #include <iterator>
 #include <limits>
 
+#include "user_files.h"
+
 namespace game {
 namespace {
 
@@ -15,6 +17,8 @@ constexpr std::size_t kMaxDigits = 15;
 // The word that follows the mine count for rules other than the old ones,
 // by Rules; the old rules have none, as in files written before the others.
 constexpr std::string_view kRulesWords[] = {"", "safe-first-click", "no-guess"};
+// The words a "mines" line is made of after its count and rules.
+constexpr std::string_view kLineWords[] = {"won", "lost", "abandoned", "streak", "longest", "best"};
 
 // The longest line FormatRecords writes: the largest mine count, the
 // longest rules word, five tallies of 15 digits and KeptTimes best times of
@@ -98,13 +102,17 @@ bool IsDate(std::string_view d) {
   return month >= 1 && month <= 12 && day >= 1 && day <= 31;
 }
 
-// One "mines" line into table; false when it is not one or repeats a count
+// What a line of the file is: a "mines" line read into the table, a newer
+// version's line, or none that belongs in a records file.
+enum class Line : std::uint8_t { Read, Newer, Bad };
+
+// One "mines" line into table; Bad when it is not one or repeats a count
 // and rules.
-bool ParseLine(std::string_view line, RecordTable& table) {
+Line ParseLine(std::string_view line, RecordTable& table) {
   Words words(line);
-  if (!words.Expect("mines")) return false;
+  if (!words.Expect("mines")) return Line::Bad;
   const auto mines = words.Number(1023);
-  if (!mines || *mines == 0) return false;
+  if (!mines || *mines == 0) return Line::Bad;
   MineRecord r;
   Rules rules = Rules::Old;
   std::optional<std::uint64_t> won;
@@ -113,7 +121,13 @@ bool ParseLine(std::string_view line, RecordTable& table) {
     won = words.Number(MaxTally);
   } else {
     const auto* found = std::find(std::begin(kRulesWords) + 1, std::end(kRulesWords), word);
-    if (found == std::end(kRulesWords)) return false;
+    // Rules of a newer version's, which this one keeps apart untouched; a
+    // word of the line's own in their place is damage.
+    if (found == std::end(kRulesWords)) {
+      const bool keyword =
+          std::find(std::begin(kLineWords), std::end(kLineWords), word) != std::end(kLineWords);
+      return !keyword && NewerLine(word, line) ? Line::Newer : Line::Bad;
+    }
     rules = static_cast<Rules>(found - std::begin(kRulesWords));
     won = words.Tally("won");
   }
@@ -121,23 +135,25 @@ bool ParseLine(std::string_view line, RecordTable& table) {
   const auto abandoned = words.Tally("abandoned");
   const auto streak = words.Tally("streak");
   const auto longest = words.Tally("longest");
-  if (!won || !lost || !abandoned || !streak || !longest) return false;
+  if (!won || !lost || !abandoned || !streak || !longest) return Line::Bad;
   r.won = *won;
   r.lost = *lost;
   r.abandoned = *abandoned;
   r.streak = *streak;
   r.longest = *longest;
   for (std::string_view word = words.Next(); !word.empty(); word = words.Next()) {
-    if (word != "best" || r.best.size() == KeptTimes) return false;
+    if (word != "best" || r.best.size() == KeptTimes) return Line::Bad;
     const auto ms = words.Number(std::numeric_limits<std::uint32_t>::max());
     const std::string_view date = words.Next();
-    if (!ms || !IsDate(date)) return false;
-    if (!r.best.empty() && r.best.back().ms > *ms) return false;
+    if (!ms || !IsDate(date)) return Line::Bad;
+    if (!r.best.empty() && r.best.back().ms > *ms) return Line::Bad;
     r.best.push_back(BestTime{static_cast<std::uint32_t>(*ms), std::string(date)});
   }
   // What the game writes always holds these; anything else was damaged.
-  if (r.streak > r.longest || r.longest > r.won || r.best.size() > r.won) return false;
-  return table.emplace(RecordKey(static_cast<std::int32_t>(*mines), rules), std::move(r)).second;
+  if (r.streak > r.longest || r.longest > r.won || r.best.size() > r.won) return Line::Bad;
+  return table.emplace(RecordKey(static_cast<std::int32_t>(*mines), rules), std::move(r)).second
+             ? Line::Read
+             : Line::Bad;
 }
 
 void AppendNumber(std::string& out, const char* keyword, std::uint64_t n) {
@@ -171,7 +187,11 @@ void RoundResults::Abandon() {
   run = 0;
 }
 
-std::optional<RecordTable> ParseRecords(std::string_view bytes) {
+namespace {
+
+// The table of a whole records file, the newer lines into `newer` when
+// given; nothing when it is not one.
+std::optional<RecordTable> ParseFile(std::string_view bytes, std::vector<std::string>* newer) {
   if (bytes.size() > MaxRecordsFileSize || !bytes.starts_with(kHeader) || !bytes.ends_with(kEnd) ||
       bytes.size() < kHeader.size() + kEnd.size()) {
     return std::nullopt;
@@ -181,13 +201,28 @@ std::optional<RecordTable> ParseRecords(std::string_view bytes) {
   while (!body.empty()) {
     const std::size_t eol = body.find('\n');
     if (eol == std::string_view::npos) return std::nullopt;
-    if (!ParseLine(body.substr(0, eol), table)) return std::nullopt;
+    const std::string_view line = body.substr(0, eol);
+    const Line kind = ParseLine(line, table);
+    if (kind == Line::Bad) return std::nullopt;
+    if (kind == Line::Newer && newer != nullptr) newer->emplace_back(line);
     body.remove_prefix(eol + 1);
   }
   return table;
 }
 
-std::string FormatRecords(const RecordTable& table) {
+}  // namespace
+
+std::optional<RecordTable> ParseRecords(std::string_view bytes) {
+  return ParseFile(bytes, nullptr);
+}
+
+std::vector<std::string> NewerRecordLines(std::string_view bytes) {
+  std::vector<std::string> newer;
+  if (!ParseFile(bytes, &newer)) newer.clear();
+  return newer;
+}
+
+std::string FormatRecords(const RecordTable& table, const std::vector<std::string>& newer) {
   std::string out(kHeader);
   for (const auto& [key, r] : table) {
     AppendNumber(out, "mines", static_cast<std::uint64_t>(key.mines));
@@ -205,6 +240,10 @@ std::string FormatRecords(const RecordTable& table) {
       out += ' ';
       out += t.date;
     }
+    out += '\n';
+  }
+  for (const std::string& line : newer) {
+    out += line;
     out += '\n';
   }
   out += kEnd;

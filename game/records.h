@@ -91,9 +91,15 @@ using PendingResults = std::map<RecordKey, RoundResults>;
 // The records a records file holds, or nothing when `bytes` is not a whole
 // records file (anything cut off, malformed, out of range, inconsistent or
 // larger than MaxRecordsFileSize). Time and memory are linear in the size.
+// A line of a newer version's (a "mines" line under rules this version does
+// not know) is no damage: it is left out of the table.
 std::optional<RecordTable> ParseRecords(std::string_view bytes);
-// The records file for `table`; ParseRecords reads it back equal.
-std::string FormatRecords(const RecordTable& table);
+// The lines of a whole records file that ParseRecords leaves out, as they
+// are, in their order; none for anything else.
+std::vector<std::string> NewerRecordLines(std::string_view bytes);
+// The records file for `table`, followed by the `newer` lines a file read
+// before held, unchanged; ParseRecords reads the table back equal.
+std::string FormatRecords(const RecordTable& table, const std::vector<std::string>& newer = {});
 // Adds `pending` to `table`.
 void AddResults(RecordTable& table, const PendingResults& pending);
 // The day `seconds` (since 1970) falls on in local time, as "YYYY-MM-DD".

@@ -16,6 +16,7 @@
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include <glyphconsole/platform/files.h>
 
@@ -35,7 +36,8 @@ std::string Why(int error) { return std::strerror(error); }
 struct FileRead {
   enum { Missing, Good, Damaged, Unreadable } state = Missing;
   RecordTable table;
-  std::string why;  // why the file could not be used
+  std::vector<std::string> newer;  // a newer version's lines, written back as they are
+  std::string why;                 // why the file could not be used
 };
 
 FileRead ReadFile(const fs::path& file) {
@@ -56,6 +58,7 @@ FileRead ReadFile(const fs::path& file) {
   }
   result.state = FileRead::Good;
   result.table = std::move(*table);
+  result.newer = NewerRecordLines(read.bytes);
   return result;
 }
 
@@ -247,8 +250,11 @@ RecordsSync SyncRecords(const fs::path& dir, const PendingResults& pending, int 
   }
   RecordTable updated = read.table;
   AddResults(updated, pending);
-  if (const std::error_code e = platform::WriteFileAtomically(file.string(), FormatRecords(updated),
-                                                              platform::LockedTemp)) {
+  std::string bytes = FormatRecords(updated, read.newer);
+  // The newer lines give way when the file would grow past what is read.
+  if (bytes.size() > MaxRecordsFileSize) bytes = FormatRecords(updated);
+  if (const std::error_code e =
+          platform::WriteFileAtomically(file.string(), bytes, platform::LockedTemp)) {
     sync.problem = "cannot write " + file.string() + ": " + e.message();
     sync.table = std::move(read.table);
     return sync;

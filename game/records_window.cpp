@@ -8,6 +8,9 @@
 
 #include <glyphconsole/display/strings.h>
 #include <glyphconsole/platform/platform.h>
+#ifdef __EMSCRIPTEN__
+#include <glyphconsole/platform/web/web_backend.h>
+#endif
 
 #include "frame.h"
 #include "library.h"
@@ -211,7 +214,12 @@ std::vector<std::string> RecordsLines() {
 #ifdef __EMSCRIPTEN__
   // In a page there is no file to look for: the player is told where the
   // records are instead.
-  for (auto& l : Wrap("Records are kept in this browser's storage for this site.", kColumns)) {
+  const std::error_code storage = platform::BrowserStorageProblem();
+  for (auto& l : Wrap(storage ? "Records are not being kept: this browser's storage cannot hold "
+                                "them (" +
+                                    storage.message() + "); they last as long as this page."
+                              : "Records are kept in this browser's storage for this site.",
+                      kColumns)) {
     notes.push_back(std::move(l));
   }
 #endif

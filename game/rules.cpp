@@ -111,6 +111,7 @@ void LayMinesAround(int x, int y) {
     }
     RoundRules = Rules::SafeFirstClick;
     NoGuessMissed = true;
+    RoundMissedNoGuess = true;
   }
   Layout excluded{};
   excluded[static_cast<std::size_t>(Index(x, y))] = true;
@@ -133,6 +134,8 @@ void NewRound(std::int32_t mines) {
   RoundLost = 0;
   RoundWon = 0;
   RevealedCount = 0;
+  NoGuessMissed = false;
+  RoundMissedNoGuess = false;
   CoverBoard();
   RoundRules = ChosenRules();
   if (RoundRules == Rules::Old) {

@@ -34,6 +34,9 @@ struct RulesState {
   // Set when a round to be played without guessing had to start with a safe
   // first click only; whoever says so clears it.
   bool NoGuessMissed = false;
+  // Whether the round in play is one of those: what is said about it
+  // belongs to it alone.
+  bool RoundMissedNoGuess = false;
   // How many rounds NewRound has started.
   std::int32_t RoundsStarted = 0;
 };
@@ -50,6 +53,7 @@ inline std::int32_t& FrozenTime = rules_state.FrozenTime;
 inline Rules& RoundRules = rules_state.RoundRules;
 inline std::int32_t& MinesToLay = rules_state.MinesToLay;
 inline bool& NoGuessMissed = rules_state.NoGuessMissed;
+inline bool& RoundMissedNoGuess = rules_state.RoundMissedNoGuess;
 inline std::int32_t& RoundsStarted = rules_state.RoundsStarted;
 inline void ResetRules() { rules_state = RulesState{}; }
 

@@ -81,4 +81,14 @@ SmallFile ReadSmallFile(const fs::path& path, std::size_t limit) {
   return result;
 }
 
+bool NewerLine(std::string_view word, std::string_view line) {
+  constexpr std::size_t kLongestWord = 32;
+  if (word.empty() || word.size() > kLongestWord) return false;
+  const auto word_char = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+  };
+  return std::all_of(word.begin(), word.end(), word_char) &&
+         std::all_of(line.begin(), line.end(), [](char c) { return c >= ' ' && c <= '~'; });
+}
+
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace game {
@@ -43,5 +44,12 @@ struct SmallFile {
 // bytes. Never blocks (a named pipe in its place is NotAFile), and memory
 // grows with the file only up to `limit`.
 SmallFile ReadSmallFile(const std::filesystem::path& path, std::size_t limit);
+
+// Whether a line of the records or options file that this version does not
+// understand may be a newer version's, and so is kept and written back as
+// it is: its `word` (where the line says what it is about) of 1 to 32
+// lowercase letters, digits and hyphens, and the whole `line` printable
+// ASCII.
+bool NewerLine(std::string_view word, std::string_view line);
 
 }  // namespace game

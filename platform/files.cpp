@@ -20,17 +20,42 @@ namespace {
 
 std::error_code LastError() { return {errno, std::generic_category()}; }
 
-// The one error of this module's own: a path that must be a regular file to
-// be written names something else (a named pipe, a device).
+// The errors of this module's own: a path that must be a regular file to be
+// written names something else (a named pipe, a device), or a link names a
+// file not there yet in a directory that is not the writer's.
+enum FilesError : std::uint8_t { kNotRegular = 1, kNotOwnDirectory = 2 };
+
 class FilesCategory : public std::error_category {
  public:
   const char* name() const noexcept override { return "glyphconsole files"; }
-  std::string message(int /*code*/) const override { return "not a regular file"; }
+  std::string message(int code) const override {
+    return code == kNotOwnDirectory ? "a link to a new file in a directory not the user's"
+                                    : "not a regular file";
+  }
 };
 
-std::error_code NotRegular() {
+std::error_code FilesErrorCode(FilesError error) {
   static const FilesCategory category;
-  return {1, category};
+  return {error, category};
+}
+
+std::error_code NotRegular() { return FilesErrorCode(kNotRegular); }
+
+// What a write may put at `target`, where following the links at `path`
+// led: a regular file replaced, or a new one made where nothing is; made
+// through a link only in a directory of the writer's own, so that a link
+// cannot make a file appear in someone else's directory.
+std::error_code MayWrite(const std::string& path, const std::string& target,
+                         const std::filesystem::path& dir) {
+  struct stat st {};
+  if (::lstat(target.c_str(), &st) == 0)
+    return S_ISREG(st.st_mode) ? std::error_code{} : NotRegular();
+  if (errno != ENOENT) return LastError();
+  if (target == path) return {};
+  struct stat d {};
+  if (::stat(dir.c_str(), &d) != 0) return LastError();
+  return S_ISDIR(d.st_mode) && d.st_uid == ::geteuid() ? std::error_code{}
+                                                       : FilesErrorCode(kNotOwnDirectory);
 }
 
 // A file descriptor, closed when it goes.
@@ -152,6 +177,7 @@ std::error_code WriteFileAtomically(const std::string& path, std::string_view by
   if (const std::error_code e = FollowLinks(target)) return e;
   fs::path dir = fs::path(target).parent_path();
   if (dir.empty()) dir = ".";
+  if (const std::error_code e = MayWrite(path, target, dir)) return e;
 
   std::string temp_path;
   Fd out(OpenTemp(target, temp, temp_path));

@@ -45,7 +45,13 @@ inline constexpr std::int32_t LockedTemp = 1;  ///< the target's path plus ".tmp
 /// over the file; the directory is flushed after the rename. A missing file
 /// is created; an existing one keeps its permission bits; a symbolic link is
 /// followed and the file it names replaced, or created when the link names a
-/// file not there yet (a chain of links that never ends gives ELOOP). In a
+/// file not there yet in a directory owned by the process's user (a chain of
+/// links that never ends gives ELOOP). Only a regular file is ever replaced:
+/// anything else at the path or at the end of its links (a named pipe, a
+/// device, a directory) fails with the error "not a regular file", and a
+/// link to a file not there yet in another user's directory with "a link to
+/// a new file in a directory not the user's", both before anything is
+/// written and with everything left as it is. In a
 /// web page the directories kept in the browser's storage
 /// (KeepInBrowserStorage) are stored after the rename, before it returns.
 /// No open blocks: a temporary path taken by something other than a regular

@@ -232,9 +232,26 @@ std::unique_ptr<Backend> MakeBackend(int /*argc*/, const char* const* /*argv*/) 
   return MakeWebBackend();
 }
 
-std::error_code KeepInBrowserStorage(const std::string& path) {
-  const int error = glyphconsole_web_keep(path.c_str());
+namespace {
+
+// What the browser's storage did last: the first load that failed, and the
+// latest store.
+struct StorageState {
+  std::error_code load;
+  std::error_code store;
+};
+StorageState storage_state;
+
+std::error_code Errno(int error) {
   return error == 0 ? std::error_code{} : std::error_code(error, std::generic_category());
+}
+
+}  // namespace
+
+std::error_code KeepInBrowserStorage(const std::string& path) {
+  const std::error_code e = Errno(glyphconsole_web_keep(path.c_str()));
+  if (e && !storage_state.load) storage_state.load = e;
+  return e;
 }
 
 void SetTouchControls(const std::vector<TouchControl>& controls) {
@@ -257,8 +274,12 @@ void SetTouchPlay(int long_press_ms, int cell_pixels) {
 }
 
 std::error_code StoreBrowserStorage() {
-  const int error = glyphconsole_web_store();
-  return error == 0 ? std::error_code{} : std::error_code(error, std::generic_category());
+  storage_state.store = Errno(glyphconsole_web_store());
+  return storage_state.store;
+}
+
+std::error_code BrowserStorageProblem() {
+  return storage_state.load ? storage_state.load : storage_state.store;
 }
 
 }  // namespace glyphconsole::platform

@@ -107,4 +107,12 @@ void SetTouchPlay(int long_press_ms, int cell_pixels);
 /// @return no error, or the error met
 std::error_code StoreBrowserStorage();
 
+/// Why the files of the directories KeepInBrowserStorage keeps are not kept
+/// in the browser's storage: the error of the load that failed (a browser
+/// without storage for pages gives ENOTSUP), else that of the latest store
+/// (the storage refused, EACCES; its quota used up, ENOSPC); no error while
+/// they are kept. Where they are not, they live as long as the page.
+/// @return no error, or the one that keeps them from the storage
+std::error_code BrowserStorageProblem();
+
 }  // namespace glyphconsole::platform

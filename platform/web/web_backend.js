@@ -46,6 +46,8 @@ mergeInto(LibraryManager.library, {
     panX: 0,
     panY: 0,
     placed: [0, 0, 0, 0],
+    // CSS pixels on the page per canvas pixel, as fitted.
+    fit: 1,
     // The bar's number entry, while it types into the program.
     entry: null,
     // What the tests and the page read (window.glyphconsole): flips,
@@ -100,6 +102,14 @@ mergeInto(LibraryManager.library, {
       return 0;
     },
 
+    // The errno of a storage error: the file system's own, or what the
+    // browser's refusal means (its quota used up, or storage denied).
+    storageErrno: function(error) {
+      if (error.errno) return error.errno;
+      var name = error.name || (error.target && error.target.error && error.target.error.name) || '';
+      return name === 'QuotaExceededError' ? {{{ cDefine('ENOSPC') }}} : {{{ cDefine('EACCES') }}};
+    },
+
     push: function(type, a, b, c, d, e) {
       GlyphWeb.queue.push(type, a | 0, b | 0, c | 0, d | 0, e | 0);
       GlyphWeb.wakeUp();
@@ -143,7 +153,8 @@ mergeInto(LibraryManager.library, {
     },
 
     // The zoom and pan, kept where the canvas still covers the stage (or
-    // centred where it is narrower), shown as the canvas's transform.
+    // centred where it is narrower), shown with the placement as the
+    // canvas's transform.
     showZoom: function() {
       var box = GlyphWeb.placed, stage = document.getElementById('stage');
       var z = GlyphWeb.zoom;
@@ -153,8 +164,9 @@ mergeInto(LibraryManager.library, {
       };
       GlyphWeb.panX = clamp(GlyphWeb.panX, box[0], box[2], stage.clientWidth);
       GlyphWeb.panY = clamp(GlyphWeb.panY, box[1], box[3], stage.clientHeight);
-      GlyphWeb.canvas.style.transform = z === 1 ? '' :
-          'translate(' + GlyphWeb.panX + 'px, ' + GlyphWeb.panY + 'px) scale(' + z + ')';
+      var k = z * GlyphWeb.fit;
+      GlyphWeb.canvas.style.transform = 'matrix(' +
+          [k, 0, 0, k, box[0] + GlyphWeb.panX, box[1] + GlyphWeb.panY].join(',') + ')';
     },
     // The largest zoom: until a cell is about 48 CSS pixels; none where it
     // is 28 (7 mm) or more already.
@@ -610,17 +622,23 @@ mergeInto(LibraryManager.library, {
   },
 
   // Lays the canvas over the page's device pixels as the backend's view
-  // says: at (x, y), scaled by `scale`.
+  // says: at (x, y), scaled by `scale`. A CSS length is kept to 1/64 of a
+  // CSS pixel, so at 1.25 or 1.75 device pixels per CSS pixel a position or
+  // size given in lengths lands between device pixels and the picture is
+  // blended; a transform is not rounded, so the canvas keeps its own size
+  // in CSS pixels at the corner and the transform carries it onto whole
+  // device pixels.
   glyphconsole_web_place__deps: ['$GlyphWeb'],
   glyphconsole_web_place: function(x, y, scale) {
     var canvas = GlyphWeb.canvas;
     var ratio = window.devicePixelRatio || 1;
-    var box = GlyphWeb.placed = [x / ratio, y / ratio, canvas.width * scale / ratio,
-                                 canvas.height * scale / ratio];
-    canvas.style.left = box[0] + 'px';
-    canvas.style.top = box[1] + 'px';
-    canvas.style.width = box[2] + 'px';
-    canvas.style.height = box[3] + 'px';
+    var style = canvas.style;
+    style.left = '0px';
+    style.top = '0px';
+    style.width = canvas.width + 'px';
+    style.height = canvas.height + 'px';
+    GlyphWeb.fit = scale / ratio;
+    GlyphWeb.placed = [x / ratio, y / ratio, canvas.width * GlyphWeb.fit, canvas.height * GlyphWeb.fit];
     // Fitted again (the page turned, or resized): unzoomed.
     GlyphWeb.zoom = 1;
     GlyphWeb.panX = GlyphWeb.panY = 0;
@@ -737,15 +755,21 @@ mergeInto(LibraryManager.library, {
     return Asyncify.handleSleep(function(wakeUp) {
       try {
         FS.mkdirTree(dir);
+        // Some browsers (private modes, embedded views) offer no IndexedDB:
+        // the directory then lives in memory, as long as the page.
+        if (!window.indexedDB) {
+          wakeUp({{{ cDefine('ENOTSUP') }}});
+          return;
+        }
         FS.mount(IDBFS, {}, dir);
       } catch (e) {
-        wakeUp(e.errno || 5);
+        wakeUp(GlyphWeb.storageErrno(e));
         return;
       }
       FS.syncfs(true, function(error) {
         var state = window.glyphconsole = window.glyphconsole || {};
         state.storageReady = !error;
-        wakeUp(error ? (error.errno || 5) : 0);
+        wakeUp(error ? GlyphWeb.storageErrno(error) : 0);
       });
     });
   },
@@ -758,7 +782,7 @@ mergeInto(LibraryManager.library, {
       FS.syncfs(false, function(error) {
         var state = window.glyphconsole = window.glyphconsole || {};
         if (!error) state.syncs = (state.syncs || 0) + 1;
-        wakeUp(error ? (error.errno || 5) : 0);
+        wakeUp(error ? GlyphWeb.storageErrno(error) : 0);
       });
     });
   },

@@ -300,9 +300,15 @@ def lost_release(args, site, palette):
             # Held over the tips, off the board, where its release does nothing.
             browser.move(*page.point(1, 1))
             browser.press("left")
+            # The press reaches the page's queue before the event that ends it.
+            browser.until("glyphconsole.flips > 0 && new Promise(r => setTimeout(() => r(true), 100))")
             browser.evaluate(f"window.dispatchEvent({event}), 0")
             if "Focus" in event:
                 browser.evaluate("window.dispatchEvent(new FocusEvent('focus')), 0")
+            # A frame takes the let-go before the right click comes, which a
+            # release in the same frame would make a left click.
+            flips = browser.evaluate("glyphconsole.flips")
+            browser.until(f"glyphconsole.flips > {flips + 1}")
             page.click(4 + 3 * n, 6, "right")
             shot = page.shot_until(lambda sh: flag in sh.cell_pixels(6 + 3 * n, 9, cell))
             browser.release("left")
@@ -380,21 +386,72 @@ def records(args, site, palette):
             browser.check_console()
 
 
+def storage(args, site, palette):
+    """A browser without IndexedDB (some private modes, embedded views) and
+    one whose storage refuses the page: the game plays and keeps its records
+    in the page's memory, and the records and options windows say that they
+    are not kept, where a page with storage says they are."""
+    panel = palette[12]
+    refuse = ("IDBFactory.prototype.open = function() { "
+              "throw new DOMException('refused', 'SecurityError'); };")
+    cases = (("kept", None),
+             ("without IndexedDB", "Object.defineProperty(window, 'indexedDB', {value: undefined});"),
+             ("with the storage refused", refuse))
+    notes = {}
+    for what, script in cases:
+        with Chromium() as browser:
+            if script:
+                browser.call("Page.addScriptToEvaluateOnNewDocument", source=script)
+            page = Page(browser, palette)
+            page.start(site.url("index.html"))
+            page.shot_until(page.all_covered)
+            cell = page.cell
+            page.new_round(1)
+            page.win_one_mine()
+            content = browser.until(f"FS.analyzePath({RECORDS!r}).exists && "
+                                    f"FS.readFile({RECORDS!r}, {{encoding: 'utf8'}})",
+                                    what="the records written")
+            check(content.startswith("vornect records 1\n") and " best " in content,
+                  f"{what}: the game plays and keeps its records in the page")
+
+            # The rows of each window where it says what became of its file:
+            # the records window's last, the options window's below its list.
+            def rows(sh, first, last):
+                return b"".join(sh.raw[3 * (y * sh.width + 2 * cell):3 * (y * sh.width + 34 * cell)]
+                                for y in range(first * cell, last * cell))
+            shown = []
+            for key, first, last in (("s", 24, 35), ("o", 3, 24)):
+                page.key(key)
+                shot = page.shot_until(lambda sh: sh.majority(18, 19, cell) == panel)
+                time.sleep(0.3)
+                shown.append(rows(page.shot(), first, last))
+                page.key(key)
+                page.shot_until(lambda sh: sh.majority(18, 19, cell) != panel)
+            notes[what] = shown
+            browser.check_console()
+    for what, _ in cases[1:]:
+        check(notes[what][0] != notes["kept"][0], f"{what}: the records window says they are not kept")
+        check(notes[what][1] != notes["kept"][1], f"{what}: the options window says they are not kept")
+
+
 def scaled(args, site, palette):
     """A page of twice the console's size and a little more (in device
-    pixels, on a screen of 1 and of 2 device pixels per CSS pixel) shows the
-    picture at 2x, centred, black around, and clicks land in the cells they
+    pixels, on a screen of 1, 1.25, 1.5, 1.75 and 2 device pixels per CSS
+    pixel) shows the picture at 2x, centred, black around, every console
+    pixel a block of 2 x 2 device pixels, and clicks land in the cells they
     point at."""
     flag = palette[10]
-    for ratio in (1, 2):
-        # At 1 device pixel per CSS pixel, odd margins: the pixel left over
-        # goes right and down. At 2, margins of a whole number of CSS pixels
-        # on each side (with half a CSS pixel, Chromium draws the canvas a
-        # device pixel right of and below where its layout puts it).
-        margin = (75, 41) if ratio == 1 else (2 * 76, 2 * 42)
-        device = (2 * 576 + margin[0], 2 * 576 + margin[1])
+    # Each ratio and the page's size in device pixels (whole CSS pixels).
+    # At 1, odd margins: the pixel left over goes right and down. At 2,
+    # margins of a whole number of CSS pixels on each side (with half a CSS
+    # pixel, Chromium draws the canvas a device pixel right of and below
+    # where its layout puts it). Between, margins whose halves are no whole
+    # number of CSS pixels.
+    cases = ((1, (2 * 576 + 75, 2 * 576 + 41)), (1.25, (1250, 1195)), (1.5, (1251, 1209)),
+             (1.75, (1253, 1197)), (2, (2 * 576 + 2 * 76, 2 * 576 + 2 * 42)))
+    for ratio, device in cases:
         left, top = (device[0] - 1152) // 2, (device[1] - 1152) // 2
-        with Chromium(width=device[0] // ratio, height=device[1] // ratio, ratio=ratio) as browser:
+        with Chromium(width=round(device[0] / ratio), height=round(device[1] / ratio), ratio=ratio) as browser:
             page = Page(browser, palette)
             page.start(site.url("index.html"))
             page.shot_until(page.all_covered)
@@ -964,8 +1021,8 @@ def main():
     args = parser.parse_args()
     args.headless = os.path.abspath(args.headless)
     palette = Palette(os.path.join(os.path.dirname(args.headless), "data"))
-    parts = (first_screen, play, keyboard_and_chords, lost_release, records, scaled, touch, library_pages,
-             offline, accessibility)
+    parts = (first_screen, play, keyboard_and_chords, lost_release, records, storage, scaled, touch,
+             library_pages, offline, accessibility)
     try:
         with Site(args.site) as site:
             for part in parts:

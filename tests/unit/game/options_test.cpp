@@ -49,13 +49,34 @@ TEST(OptionsFile, ReadsBackWhatItWritesAndRefusesAnythingElse) {
       "vornect options 1\nend",
       "vornect options 1\nno-guess yes\nend\n",
       "vornect options 1\nno-guess on\nno-guess off\nend\n",
-      "vornect options 1\nturbo on\nend\n",
+      "vornect options 1\nTurbo on\nend\n",
+      "vornect options 1\nturbo \nend\n",
       "vornect options 1\nno-guess  on\nend\n",
       "vornect options 1\nno-guess\nend\n",
       "vornect options 1\r\nend\r\n",
       "vornect options 1\n" + std::string(game::MaxOptionsFileSize, '\n') + "end\n",
   };
   for (const std::string& bytes : refused) EXPECT_FALSE(game::ParseOptions(bytes)) << bytes;
+
+  // A newer version's options are no damage: kept, and written back as
+  // they were.
+  const std::string newer = "vornect options 1\nturbo on\nno-guess on\nwidth 40 cells\nend\n";
+  EXPECT_EQ(game::ParseOptions(newer), (game::OptionSet{false, true, false}));
+  const std::vector<std::string> lines = {"turbo on", "width 40 cells"};
+  EXPECT_EQ(game::NewerOptionLines(newer), lines);
+  EXPECT_EQ(
+      game::ParseOptions(game::FormatOptions({false, true, false}, game::Palette::Own, lines)),
+      (game::OptionSet{false, true, false}));
+  EXPECT_EQ(game::NewerOptionLines(game::FormatOptions({}, game::Palette::RedGreen, lines)), lines);
+  // The palette, speech and flag mode are this version's own words, not a
+  // newer one's.
+  game::Palette colours = game::Palette::Own;
+  const std::string known =
+      "vornect options 1\nspeak on\nturbo on\npalette red-green\nflag-mode on\nend\n";
+  EXPECT_EQ(game::ParseOptions(known, &colours),
+            (game::OptionSet{false, false, false, true, true}));
+  EXPECT_EQ(colours, game::Palette::RedGreen);
+  EXPECT_EQ(game::NewerOptionLines(known), std::vector<std::string>{"turbo on"});
 }
 
 class OptionsTest : public OptionsGameTest {
@@ -157,7 +178,7 @@ TEST_F(OptionsTest, OptionsPersistAcrossARestartAndSurviveADamagedFile) {
   // Whatever stands in the file's place, the game starts with every option
   // off and says why; the next change writes a good file over a bad one.
   const auto garbage = [&] {
-    data_home_.Write("vornect/options", "vornect options 1\nturbo on\nend\n");
+    data_home_.Write("vornect/options", "vornect options 1\nturbo on\nno-guess yes\nend\n");
   };
   const auto cut = [&] { data_home_.Write("vornect/options", "vornect options 1\nno-guess on\n"); };
   const auto large = [&] { data_home_.Write("vornect/options", std::string(1 << 20, 'x')); };
@@ -195,6 +216,38 @@ TEST_F(OptionsTest, OptionsPersistAcrossARestartAndSurviveADamagedFile) {
     EXPECT_TRUE(Says("Options are not being kept"));
     fs::permissions(File().parent_path(), fs::perms::owner_all);
   }
+}
+
+// A file of a newer version's is read for what this one knows, and its
+// other lines go back into it at the next change.
+TEST_F(OptionsTest, ANewerFilesLinesAreKept) {
+  fs::create_directories(File().parent_path());
+  data_home_.Write("vornect/options", "vornect options 1\nhex-board on\nno-guess on\nend\n");
+  Restart();
+  EXPECT_TRUE(game::OptionOn(game::NoGuess));
+  EXPECT_FALSE(Says("could not be read"));
+  Toggle('3');
+  EXPECT_EQ(FileBytes(File()),
+            "vornect options 1\nsafe-first-click off\nno-guess on\nquestion-marks on\n"
+            "hex-board on\nend\n");
+}
+
+// An options file that is a link to something other than a regular file
+// elsewhere is never replaced: the option still changes, the window says
+// why it is not kept, and the link and what it names stay as they were.
+TEST_F(OptionsTest, ALinkToSomethingElseIsNeverWrittenThrough) {
+  const test_files::ScratchDir elsewhere;
+  const fs::path pipe = elsewhere.Path() / "pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  fs::create_directories(File().parent_path());
+  fs::create_symlink(pipe, File());
+  Restart();
+  Toggle('3');
+  EXPECT_TRUE(game::OptionOn(game::QuestionMarks));
+  EXPECT_TRUE(Says("Options are not being kept")) << game::options_state.Problem;
+  EXPECT_TRUE(Says("not a regular file")) << game::options_state.Problem;
+  EXPECT_TRUE(fs::is_symlink(File()));
+  EXPECT_TRUE(fs::is_fifo(pipe));
 }
 
 // Every cell of boards of every kind of mine count, the first click there:
@@ -370,6 +423,31 @@ TEST_F(OptionsTest, NoGuessBoardsAndTheRoundsThatCannotHaveOne) {
   screen_->SetTime(screen_->Millisecs() + game::NoticeTime);
   Frame();
   EXPECT_EQ(game::NoticeShown, 0) << "said once, for a while";
+}
+
+// What is said of a round that could not have a board without guessing is
+// said of that round alone: neither a round after it nor one that never
+// asked for such a board hears it.
+TEST_F(OptionsTest, TheNoGuessWordBelongsToTheRoundThatAsked) {
+  game::records_state.Directory.clear();
+  game::MineCount = 1016;
+  Toggle('2');
+  Key(game::RestartKey);
+  Click(16, 16, kLeft);
+  ASSERT_EQ(game::NoticeShown, 1);
+  Key(game::RestartKey);
+  EXPECT_EQ(game::NoticeShown, 0) << "R starts a round of its own";
+  EXPECT_FALSE(Says("No board without guessing"));
+
+  // A safe first click alone, then no guessing asked for in the round.
+  Toggle('2');
+  Toggle('1');
+  Key(game::RestartKey);
+  Click(16, 16, kLeft);
+  ASSERT_EQ(game::RoundRules, game::Rules::SafeFirstClick);
+  Toggle('2');
+  EXPECT_FALSE(Says("No board without guessing"));
+  EXPECT_EQ(game::NoticeShown, 0);
 }
 
 }  // namespace

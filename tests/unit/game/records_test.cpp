@@ -223,13 +223,43 @@ TEST(RecordsFile, RecordsApartByRules) {
     return "vornect records 1\n" + body + "\nend\n";
   };
   const std::string refused[] = {
-      file("mines 5 turbo won 0 lost 0 abandoned 0 streak 0 longest 0"),
+      file("mines 5 Turbo won 0 lost 0 abandoned 0 streak 0 longest 0"),
+      file("mines 5 turbo won 0 lost 0 abandoned 0 streak 0 longest 0\t"),
       file("mines 5 won safe-first-click 0 lost 0 abandoned 0 streak 0 longest 0"),
       file("mines 5 safe-first-click no-guess won 0 lost 0 abandoned 0 streak 0 longest 0"),
       file("mines 5 no-guess won 0 lost 0 abandoned 0 streak 0 longest 0\n"
            "mines 5 no-guess won 0 lost 0 abandoned 0 streak 0 longest 0"),
   };
   for (const std::string& bytes : refused) EXPECT_FALSE(game::ParseRecords(bytes)) << bytes;
+}
+
+// A newer version's lines (rules this one does not know) are no damage:
+// the others are read, and a write puts them back as they were, whatever
+// was added meanwhile.
+TEST(RecordsFile, NewerLinesAreKeptAndWrittenBack) {
+  const std::string newer = "mines 64 turbo won 3 lost 0 abandoned 0 streak 3 longest 3 fuel 9";
+  const std::string text =
+      "vornect records 1\n"
+      "mines 64 won 1 lost 0 abandoned 0 streak 1 longest 1 best 9 2026-12-17\n" +
+      newer + "\nend\n";
+  const auto table = game::ParseRecords(text);
+  ASSERT_TRUE(table);
+  EXPECT_EQ(table->size(), 1u);
+  EXPECT_EQ(game::NewerRecordLines(text), std::vector<std::string>{newer});
+  EXPECT_EQ(game::FormatRecords(*table, game::NewerRecordLines(text)), text);
+
+  test_files::ScratchDir dir;
+  WriteBytes(dir.Path() / game::RecordsFileName, text);
+  game::PendingResults one;
+  one[{64, game::Rules::NoGuess}].Lose();
+  const game::RecordsSync sync = game::SyncRecords(dir.Path(), one);
+  EXPECT_TRUE(sync.written) << sync.problem;
+  EXPECT_EQ(sync.moved_to, "");
+  ASSERT_TRUE(sync.table);
+  EXPECT_EQ(sync.table->size(), 2u);
+  const std::string after = FileBytes(dir.Path() / game::RecordsFileName);
+  EXPECT_NE(after.find("\n" + newer + "\n"), std::string::npos) << after;
+  EXPECT_EQ(game::ParseRecords(after), *sync.table);
 }
 
 TEST(RecordsFile, BatchedResultsAddUpLikeSingleRounds) {
