@@ -102,6 +102,18 @@ class Terminal:
             self.stream.feed(UNKNOWN.sub(b"", got))
         return got
 
+    def report(self, lines):
+        """The program's next report line, reading the terminal meanwhile: a
+        frame larger than the pseudo-terminal's buffer blocks the program's
+        write until it is read, and the program reports only after it."""
+        while True:
+            ready, _, _ = select.select([lines, self.master], [], [])
+            if lines in ready:
+                return lines.readline().strip()
+            if not self.drain():
+                # The program ended or hung up: its last word, if any.
+                return lines.readline().strip()
+
     def wait_for(self, text, seconds=5.0):
         """Reads until the screen shows text; whether it did."""
         deadline = time.time() + seconds
@@ -176,14 +188,14 @@ def frames_program(args, columns, rows, env=None, kitty=False):
 
 def check_frame(terminal, report, answer, expect="ok"):
     """Waits for the next frame, hands over the screen, checks the verdict."""
-    line = report.readline().strip()
+    line = terminal.report(report)
     if line != "frame":
         terminal.drain(0.2)
         fail(f"expected a frame, got {line!r}")
     terminal.drain()
     answer.write(terminal.dump())
     answer.flush()
-    verdict = report.readline().strip()
+    verdict = terminal.report(report)
     if verdict != expect:
         fail(f"frame: {verdict} (expected {expect})\n{terminal.text()}")
 
@@ -217,13 +229,13 @@ def part_screen(args):
         run_frames(terminal, report, answer, 10)
         # Smaller than the console: the frame under way finds it too small,
         # the next waits, showing a message, until it is large again.
-        if report.readline().strip() != "frame":
+        if terminal.report(report) != "frame":
             fail("expected a frame")
         terminal.resize(30, 20)
         terminal.drain(0.3)
         answer.write(terminal.dump())
         answer.flush()
-        if report.readline().strip() != "small":
+        if terminal.report(report) != "small":
             fail("a terminal of 30 x 20 was not found too small")
         if not terminal.wait_for("enlarge"):
             fail("no message in a small terminal:\n" + terminal.text())
