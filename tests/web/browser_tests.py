@@ -725,6 +725,19 @@ def touch_phone(browser, site, palette, width, height, ratio):
     check(browser.evaluate("innerWidth") == height and left >= 0 and top >= 0 and left + w <= bar[0]
           and top + h <= width and abs(w * ratio / 576 - round(w * ratio / 576)) < 1e-3,
           f"{name}: turned, the board fits again beside the bar ({w:g} CSS pixels wide at {left:g}, {top:g})")
+    # The page lets the browser zoom, yet a pinch or a double tap on the bar
+    # (its buttons, unlike the board, take no pinch of their own) leaves it be.
+    bx, by = bar[0] + bar[2] / 2, bar[1] + bar[3] / 2
+    browser.touch("start", [(0, (bx, by - 20)), (1, (bx, by + 20))])
+    for step in range(1, 11):
+        time.sleep(0.03)
+        browser.touch("move", [(0, (bx, by - 20 - 8 * step)), (1, (bx, by + 20 + 8 * step))])
+    browser.touch("end", [(1, (bx, by + 100))])
+    browser.touch("end", [])
+    for _ in range(2):
+        hand.press(bx, by, 0)
+        time.sleep(0.05)
+    time.sleep(0.5)
     check(browser.evaluate("[scrollX, scrollY, visualViewport.scale, visualViewport.offsetLeft, "
                            "visualViewport.offsetTop]") == [0, 0, 1, 0, 0],
           f"{name}: the page never scrolled or zoomed")
