@@ -514,6 +514,18 @@ class Hand:
         time.sleep(max(0.0, ms / 1000 - (time.monotonic() - start)))
         self.browser.touch("end", [])
 
+    def pinch(self, x, y, dx, dy):
+        """Two fingers on either side of (x, y) spreading apart along (dx, dy)
+        from 40 to 200 CSS pixels, then lifted one after the other."""
+        def fingers(apart):
+            return [(0, (x - dx * apart, y - dy * apart)), (1, (x + dx * apart, y + dy * apart))]
+        self.browser.touch("start", fingers(20))
+        for step in range(1, 11):
+            time.sleep(0.03)
+            self.browser.touch("move", fingers(20 + 8 * step))
+        self.browser.touch("end", fingers(100)[1:])
+        self.browser.touch("end", [])
+
     def cell(self, bx, by):
         return self.page.point(bx + 2, by + 3)
 
@@ -692,12 +704,7 @@ def touch_phone(browser, site, palette, width, height, ratio):
     # Pinch zoom, then taps (flag mode on: flags) land on the cell under the finger.
     x0, y0, w0, h0 = browser.rect(CANVAS)
     cx, cy = x0 + w0 / 2, y0 + h0 / 2
-    browser.touch("start", [(0, (cx - 20, cy)), (1, (cx + 20, cy))])
-    for step in range(1, 11):
-        time.sleep(0.03)
-        browser.touch("move", [(0, (cx - 20 - 8 * step, cy)), (1, (cx + 20 + 8 * step, cy))])
-    browser.touch("end", [(1, (cx + 100, cy))])
-    browser.touch("end", [])
+    hand.pinch(cx, cy, 1, 0)
     time.sleep(0.2)
     x1, y1, w1, h1 = browser.rect(CANVAS)
     # Within the layout's 1/64 of a CSS pixel.
@@ -725,6 +732,14 @@ def touch_phone(browser, site, palette, width, height, ratio):
     check(browser.evaluate("innerWidth") == height and left >= 0 and top >= 0 and left + w <= bar[0]
           and top + h <= width and abs(w * ratio / 576 - round(w * ratio / 576)) < 1e-3,
           f"{name}: turned, the board fits again beside the bar ({w:g} CSS pixels wide at {left:g}, {top:g})")
+    # The page lets the browser zoom, yet a pinch or a double tap on the bar
+    # (its buttons, unlike the board, take no pinch of their own) leaves it be.
+    bx, by = bar[0] + bar[2] / 2, bar[1] + bar[3] / 2
+    hand.pinch(bx, by, 0, 1)
+    for _ in range(2):
+        hand.press(bx, by, 0)
+        time.sleep(0.05)
+    time.sleep(0.5)
     check(browser.evaluate("[scrollX, scrollY, visualViewport.scale, visualViewport.offsetLeft, "
                            "visualViewport.offsetTop]") == [0, 0, 1, 0, 0],
           f"{name}: the page never scrolled or zoomed")
