@@ -34,7 +34,7 @@ void glyphconsole_web_access_grid(int columns, int rows, const char* label);
 void glyphconsole_web_access_cell(int column, int row, const char* label);
 void glyphconsole_web_access_focus(int column, int row);
 void glyphconsole_web_access_announce(const char* text, int assertive);
-void glyphconsole_web_controls(const char* spec);
+void glyphconsole_web_controls(const char* layout);
 void glyphconsole_web_switch(int key, int on);
 void glyphconsole_web_touch(int long_press_ms, int cell);
 }
@@ -256,15 +256,15 @@ std::error_code KeepInBrowserStorage(const std::string& path) {
 
 void SetTouchControls(const std::vector<TouchControl>& controls) {
   // One line a control, its fields apart by tabs, which no field holds.
-  std::string spec;
+  std::string layout;
   for (const TouchControl& c : controls) {
-    spec += std::to_string(static_cast<int>(c.kind)) + '\t' + std::to_string(c.key) + '\t';
+    layout += std::to_string(static_cast<int>(c.kind)) + '\t' + std::to_string(c.key) + '\t';
     for (const std::string* words : {&c.label, &c.on_label}) {
-      for (const char ch : *words) spec += ch == '\t' || ch == '\n' ? ' ' : ch;
-      spec += words == &c.label ? '\t' : '\n';
+      for (const char ch : *words) layout += ch == '\t' || ch == '\n' ? ' ' : ch;
+      layout += words == &c.label ? '\t' : '\n';
     }
   }
-  glyphconsole_web_controls(spec.c_str());
+  glyphconsole_web_controls(layout.c_str());
 }
 
 void SetTouchSwitch(int key, bool on) { glyphconsole_web_switch(key, on ? 1 : 0); }

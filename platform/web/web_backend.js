@@ -646,11 +646,11 @@ mergeInto(LibraryManager.library, {
     GlyphWeb.showZoom();
   },
 
-  // The bar of controls, one per line of `spec`: kind (0 a key, 1 a key and
+  // The bar of controls, one per line of `layout`: kind (0 a key, 1 a key and
   // the number entry, 2 a switch), key code, words, a switch's words when
   // on, separated by tabs.
   glyphconsole_web_controls__deps: ['$GlyphWeb'],
-  glyphconsole_web_controls: function(spec) {
+  glyphconsole_web_controls: function(layout) {
     var bar = document.getElementById('controls');
     if (!bar) {
       bar = document.createElement('div');
@@ -660,7 +660,7 @@ mergeInto(LibraryManager.library, {
     }
     bar.textContent = '';
     GlyphWeb.entry = null;
-    UTF8ToString(spec).split('\n').forEach(function(line) {
+    UTF8ToString(layout).split('\n').forEach(function(line) {
       if (line === '') return;
       var f = line.split('\t');
       var kind = +f[0], code = +f[1];
