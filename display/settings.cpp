@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <fstream>
+#include <cstdio>
 #include <functional>
-#include <ios>
 #include <limits>
-#include <streambuf>
+#include <memory>
 #include <string>
 
 #include <glyphconsole/display/tileset.h>
@@ -31,20 +30,19 @@ constexpr std::size_t kMaxQuotedKeyword = 80;
 // but fails on reading, so only files are tried.
 class SettingsReader {
  public:
-  explicit SettingsReader(const text& path) : path_(path) {
+  explicit SettingsReader(const text& path) : path_(path), in_(nullptr, std::fclose) {
     const std::string native = platform::NativePath(ToBytes(path));
-    if (platform::IsFile(native)) in_.open(native, std::ios::binary);
-    if (!in_.is_open()) throw FatalError(u"Failed to read " + path);
+    if (platform::IsFile(native)) in_.reset(std::fopen(native.c_str(), "rb"));
+    if (!in_) throw FatalError(u"Failed to read " + path);
   }
 
   // Line n: up to a line feed or a zero byte, which is consumed, with
   // carriage returns dropped wherever they stand.
   text NextLine(std::int64_t n) {
     text line;
-    std::streambuf& buf = *in_.rdbuf();
     for (;;) {
-      const auto c = buf.sbumpc();
-      if (c == std::char_traits<char>::eof() || c == '\n' || c == 0) break;
+      const int c = std::getc(in_.get());
+      if (c == EOF || c == '\n' || c == 0) break;
       if (c == '\r') continue;
       if (line.size() == kMaxLineLength) {
         throw FatalError(u"Line " + DecText(n) + u" of " + path_ + u" is longer than " +
@@ -55,11 +53,14 @@ class SettingsReader {
     return line;
   }
 
-  bool AtEnd() { return in_.rdbuf()->sgetc() == std::char_traits<char>::eof(); }
+  bool AtEnd() {
+    const int c = std::getc(in_.get());
+    return c == EOF || std::ungetc(c, in_.get()) == EOF;
+  }
 
  private:
   text path_;
-  std::ifstream in_;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in_;
 };
 
 text Quoted(const text& keyword) {

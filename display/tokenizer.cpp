@@ -1,7 +1,8 @@
 #include <glyphconsole/display/tokenizer.h>
 
 #include <cstddef>
-#include <iostream>
+#include <cstdio>
+#include <string>
 
 #include <glyphconsole/display/settings.h>
 #include <glyphconsole/platform/platform.h>
@@ -29,7 +30,8 @@ void ShowWarning(const text& message) {
   if (platform::Installed()) {
     platform::Get().MessageBox(ToBytes(AppTitle), ToBytes(message));
   } else {
-    std::cerr << ToBytes(message) << '\n';
+    const std::string bytes = ToBytes(message) + '\n';
+    std::fwrite(bytes.data(), 1, bytes.size(), stderr);
   }
 }
 

@@ -7,7 +7,7 @@
 // speech-dispatcher (option 4 of the options window), and --terminal plays
 // in the text terminal the game was started in.
 #include <cstdint>
-#include <iostream>
+#include <cstdio>
 #include <optional>
 #include <string_view>
 
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
         game::Run();
 #endif
       },
-      std::cerr);
+      stderr);
   platform::Install(nullptr);
   return status;
 }

@@ -1,8 +1,8 @@
 #include "program.h"
 
+#include <cstdio>
 #include <exception>
 #include <new>
-#include <ostream>
 
 #include <glyphconsole/display/settings.h>
 #include <glyphconsole/platform/platform.h>
@@ -49,14 +49,14 @@ namespace {
 
 // The message as one line, whatever the thrower put in it. Nothing is
 // allocated: the fault may be that memory ran out.
-void Report(std::ostream& err, const char* message) {
-  for (const char* c = message; *c != '\0'; ++c) err.put(*c == '\n' ? ' ' : *c);
-  err.put('\n');
+void Report(std::FILE* err, const char* message) {
+  for (const char* c = message; *c != '\0'; ++c) std::fputc(*c == '\n' ? ' ' : *c, err);
+  std::fputc('\n', err);
 }
 
 }  // namespace
 
-int Guarded(const std::function<void()>& body, std::ostream& err) {
+int Guarded(const std::function<void()>& body, std::FILE* err) {
   try {
     body();
     return 0;

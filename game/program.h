@@ -3,7 +3,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <iosfwd>
+#include <cstdio>
 #include <optional>
 
 #include "library.h"
@@ -27,6 +27,6 @@ void Run(std::optional<std::uint32_t> seed = std::nullopt);
 // Runs the program's body and returns its exit status: 0 when it returns,
 // -1 when anything is thrown out of it (a fault in the data files, no
 // display, too little memory or anything else), after one line on `err`.
-int Guarded(const std::function<void()>& body, std::ostream& err);
+int Guarded(const std::function<void()>& body, std::FILE* err);
 
 }  // namespace game

@@ -6,9 +6,10 @@
 
 #include <csetjmp>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <new>
 #include <string>
 #include <system_error>
@@ -174,11 +175,11 @@ std::optional<PixelMap> LoadPng(const std::string& path) {
   if (!std::filesystem::is_regular_file(native, ec)) return std::nullopt;
   const std::uintmax_t size = std::filesystem::file_size(native, ec);
   if (ec || size > kMaxFileBytes) return std::nullopt;
-  std::ifstream in(native, std::ios::binary);
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(native.c_str(), "rb"),
+                                                           std::fclose);
   if (!in) return std::nullopt;
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (static_cast<std::uintmax_t>(in.gcount()) != size) return std::nullopt;
+  if (std::fread(bytes.data(), 1, bytes.size(), in.get()) != size) return std::nullopt;
   return DecodePng(bytes.data(), bytes.size());
 }
 

@@ -1,9 +1,10 @@
 // Start-up and the frame loop: how a fault ends the program.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <new>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -39,9 +40,13 @@ TEST(Guarded, EveryFaultEndsInOneLineAndMinusOne) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::ostringstream err;
-    EXPECT_EQ(game::Guarded(c.body, err), c.status);
-    EXPECT_EQ(err.str(), c.err);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> err(std::tmpfile(), std::fclose);
+    ASSERT_NE(err, nullptr);
+    EXPECT_EQ(game::Guarded(c.body, err.get()), c.status);
+    std::rewind(err.get());
+    std::string written;
+    for (int ch; (ch = std::fgetc(err.get())) != EOF;) written.push_back(static_cast<char>(ch));
+    EXPECT_EQ(written, c.err);
   }
 }
 
