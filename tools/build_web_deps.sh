@@ -49,7 +49,9 @@ if [ -z "$zlib_version" ] || [ -z "$png_version" ]; then
   echo "build_web_deps: apt knows no sources for zlib or libpng1.6 (deb-src line missing?)" >&2
   exit 1
 fi
-stamp="zlib $zlib_version libpng1.6 $png_version"
+# Built for size: they only decode the page's few small images at start-up.
+cflags=(-Oz -DNDEBUG)
+stamp="zlib $zlib_version libpng1.6 $png_version ${cflags[*]}"
 if [ -f "$prefix/stamp" ] && [ "$(cat "$prefix/stamp")" = "$stamp" ]; then
   exit 0
 fi
@@ -61,7 +63,6 @@ cd "$out/src"
 apt-get source -qq "zlib=$zlib_version" "libpng1.6=$png_version" >/dev/null
 
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
-cflags=(-O2 -DNDEBUG)
 
 # Both build from their C files alone; their own build systems would only
 # run configuration checks the compiler's target already answers.
