@@ -1,4 +1,5 @@
-# glyphconsole_add_page(target [TITLE text] [DATA dir...] [ICON png...] [OFFLINE])
+# glyphconsole_add_page(target [TITLE text] [DATA dir...] [ICON png...] [OFFLINE]
+#                       [NEVER_WAIT name...])
 #
 # Links an executable that uses glyphconsole::glyphconsole, built with
 # Emscripten, as a web page: <target>.html with its .js and .wasm (and .data
@@ -20,6 +21,12 @@
 #            new build replaces the whole of it. The directory's own address
 #            and its index.html show the page too. One such page per
 #            directory: a directory has one service worker.
+#   NEVER_WAIT  the program's functions that are never on the stack while
+#            the page waits (in Flip, WaitInput, IdleFrames, the dialogs or
+#            the browser's storage), as wasm names with * for any text and
+#            . for a space, e.g. 'mygame::Solver::*': ASYNCIFY leaves them as they are,
+#            for a smaller page. A function named wrongly breaks the page
+#            when it waits.
 # With no build type chosen the program is optimised, as a page is meant
 # to be served. Emscripten's JavaScript optimiser is run with Debian's acorn
 # on node's path, so that no NODE_PATH needs setting.
@@ -54,7 +61,7 @@ function(glyphconsole_png_size out png)
 endfunction()
 
 function(glyphconsole_add_page target)
-  cmake_parse_arguments(PARSE_ARGV 1 page "OFFLINE" "TITLE" "DATA;ICON")
+  cmake_parse_arguments(PARSE_ARGV 1 page "OFFLINE" "TITLE" "DATA;ICON;NEVER_WAIT")
   if(page_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "glyphconsole_add_page: unknown arguments ${page_UNPARSED_ARGUMENTS}")
   endif()
@@ -71,6 +78,8 @@ function(glyphconsole_add_page target)
     set(page_ICON ${web_dir}/glyphconsole-192.png)
   endif()
   set_target_properties(${target} PROPERTIES SUFFIX ".html")
+  # Read by the library's link options (ASYNCIFY's list of what never waits).
+  set_property(TARGET ${target} PROPERTY GLYPHCONSOLE_NEVER_WAIT ${page_NEVER_WAIT})
 
   # The page's head: the title, the icons and, offline, the manifest; its
   # end: the service worker's registration.

@@ -134,7 +134,13 @@ if(EMSCRIPTEN)
   # wait, whatever they call back: libpng and zlib, the allocator, the
   # exception runtime, and libc++'s strings, streams, locales and file
   # system (a program's own code, its loops and callbacks, std::function
-  # among them, stays as it is).
+  # among them, stays as it is). Nor do C's formatted printing and stdio
+  # buffers, whose only callbacks are the streams' own reads and writes;
+  # libc++'s containers; the library's opening of the console and reading
+  # of its settings, tilesets, palettes and PNG images (a warning there is a
+  # message box, which never waits), its text conversions, its sheets and
+  # canvas record, and the console's tilemaps. (Written with '.' for a
+  # space, as Emscripten reads these lists.)
   set(glyphconsole_never_wait
       png_* inflate* zcalloc zcfree crc32* adler32* operator*new* std::terminate* __cxxabiv1::*
       __cxx_global_array_dtor* std::__2::locale* std::__2::ctype* std::__2::codecvt*
@@ -144,9 +150,26 @@ if(EMSCRIPTEN)
       std::__2::basic_ios* std::__2::basic_streambuf* std::__2::basic_filebuf*
       std::__2::__stdinbuf* std::__2::__stdoutbuf* std::__2::basic_ostream* std::__2::basic_istream*
       std::__2::istreambuf_iterator* std::__2::ostreambuf_iterator* std::__2::basic_ifstream*
-      std::__2::basic_string* std::__2::__fs::* std::__2::__throw*)
+      std::__2::basic_string* std::__2::__fs::* std::__2::__throw*
+      printf_core fmt_fp pop_arg out pad __vfprintf_internal vsnprintf fiprintf fputc fflush fclose
+      fread __fwritex __overflow __towrite __toread __uflow do_getc __stdio_*
+      std::__2::vector* std::__2::__split_buffer* std::__2::deque* std::__2::__tree*
+      std::__2::map* std::__2::__vector_base*
+      glyphconsole::display::ReadDisplaySettings* glyphconsole::display::TokenizeLine*
+      glyphconsole::display::Load* glyphconsole::display::ImageFile*
+      glyphconsole::display::OpenConsole* glyphconsole::display::FinishOpening*
+      glyphconsole::display::InitConsole* glyphconsole::display::ToBytes*
+      glyphconsole::display::FromBytes* glyphconsole::display::ReplaceText*
+      glyphconsole::display::DecText* glyphconsole::platform::LoadPng*
+      glyphconsole::platform::DecodePng* glyphconsole::platform::EncodePng*
+      "glyphconsole::platform::(anonymous.namespace)::DecodeRgba*" glyphconsole::platform::Sheet::*
+      glyphconsole::platform::CanvasRecord::* glyphconsole::console::tilemap::*)
   list(TRANSFORM glyphconsole_never_wait REPLACE "(.+)" "'\\1'")
   list(JOIN glyphconsole_never_wait "," glyphconsole_never_wait)
+  # A program adds its own (glyphconsole_add_page's NEVER_WAIT).
+  set(program_list "$<TARGET_PROPERTY:GLYPHCONSOLE_NEVER_WAIT>")
+  set(glyphconsole_program_never_wait
+      "$<$<BOOL:${program_list}>:,'$<JOIN:${program_list},','>'>")
   # The JavaScript library is named where the build finds it, and where
   # the installed package keeps it.
   set(glyphconsole_web_js ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/web_backend.js)
@@ -157,7 +180,8 @@ if(EMSCRIPTEN)
     -fexceptions -sASYNCIFY -sALLOW_MEMORY_GROWTH -lidbfs.js
     "--js-library=$<BUILD_INTERFACE:${glyphconsole_web_js}>$<INSTALL_INTERFACE:$<INSTALL_PREFIX>/${GLYPHCONSOLE_WEB_DIR}/web_backend.js>"
     "-sASYNCIFY_IMPORTS=['glyphconsole_web_wait','glyphconsole_web_keep','glyphconsole_web_store']"
-    "-sASYNCIFY_REMOVE=[${glyphconsole_never_wait}]" -sENVIRONMENT=web)
+    "-sASYNCIFY_REMOVE=[${glyphconsole_never_wait}${glyphconsole_program_never_wait}]"
+    -sENVIRONMENT=web)
   set_property(TARGET glyphconsole_platform APPEND PROPERTY INTERFACE_LINK_DEPENDS
                $<BUILD_INTERFACE:${glyphconsole_web_js}>)
 else()
