@@ -177,13 +177,21 @@ if(EMSCRIPTEN)
   target_link_libraries(glyphconsole_platform PRIVATE PNG::PNG)
   target_compile_options(glyphconsole_platform PUBLIC -fexceptions)
   target_link_options(glyphconsole_platform PUBLIC
-    -fexceptions -sASYNCIFY -sALLOW_MEMORY_GROWTH -lidbfs.js
+    -fexceptions -sASYNCIFY -sALLOW_MEMORY_GROWTH -sMALLOC=emmalloc -lidbfs.js
     "--js-library=$<BUILD_INTERFACE:${glyphconsole_web_js}>$<INSTALL_INTERFACE:$<INSTALL_PREFIX>/${GLYPHCONSOLE_WEB_DIR}/web_backend.js>"
     "-sASYNCIFY_IMPORTS=['glyphconsole_web_wait','glyphconsole_web_keep','glyphconsole_web_store']"
     "-sASYNCIFY_REMOVE=[${glyphconsole_never_wait}${glyphconsole_program_never_wait}]"
     -sENVIRONMENT=web)
   set_property(TARGET glyphconsole_platform APPEND PROPERTY INTERFACE_LINK_DEPENDS
                $<BUILD_INTERFACE:${glyphconsole_web_js}>)
+  # What runs once, or when the player opens a dialog, is built for size:
+  # loading settings, tilesets and images, files, screenshots and the
+  # dialogs. The drawing of every frame stays as fast as it can be.
+  set_source_files_properties(
+    console/gridfile.cpp display/console_settings.cpp display/settings.cpp display/tileset.cpp
+    display/tokenizer.cpp platform/files.cpp platform/png.cpp platform/screenshot.cpp
+    platform/sheet.cpp widgets/dialogs.cpp
+    PROPERTIES COMPILE_OPTIONS -Oz)
 else()
   target_link_libraries(glyphconsole_platform PRIVATE SDL2::SDL2 PNG::PNG X11::X11 X11::Xext)
 endif()
