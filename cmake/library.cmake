@@ -181,7 +181,11 @@ if(EMSCRIPTEN)
     "--js-library=$<BUILD_INTERFACE:${glyphconsole_web_js}>$<INSTALL_INTERFACE:$<INSTALL_PREFIX>/${GLYPHCONSOLE_WEB_DIR}/web_backend.js>"
     "-sASYNCIFY_IMPORTS=['glyphconsole_web_wait','glyphconsole_web_keep','glyphconsole_web_store']"
     "-sASYNCIFY_REMOVE=[${glyphconsole_never_wait}${glyphconsole_program_never_wait}]"
-    -sENVIRONMENT=web)
+    -sENVIRONMENT=web
+    # The runtime reads from Module only what the page's template sets and
+    # what the data file's loader uses, and browsers all decode UTF-8.
+    "-sINCOMING_MODULE_JS_API=['arguments','print','printErr','onRuntimeInitialized','preRun','locateFile']"
+    -sTEXTDECODER=2 -sSUPPORT_ERRNO=0)
   set_property(TARGET glyphconsole_platform APPEND PROPERTY INTERFACE_LINK_DEPENDS
                $<BUILD_INTERFACE:${glyphconsole_web_js}>)
   # What runs once, or when the player opens a dialog, is built for size:

@@ -1,6 +1,7 @@
 #include "records.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <iterator>
 #include <limits>
@@ -263,8 +264,18 @@ std::string DateText(std::int64_t seconds) {
       local.tm_year > 9999 - 1900) {
     return "1970-01-01";
   }
-  char text[16] = {};
-  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+  return LocalTimeText(local, false);
+}
+
+std::string LocalTimeText(const std::tm& local, bool with_time) {
+  char text[32] = {};
+  if (with_time) {
+    std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", local.tm_year + 1900,
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+  } else {
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday);
+  }
   return text;
 }
 

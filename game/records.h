@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <map>
 #include <optional>
 #include <string>
@@ -104,5 +105,9 @@ std::string FormatRecords(const RecordTable& table, const std::vector<std::strin
 void AddResults(RecordTable& table, const PendingResults& pending);
 // The day `seconds` (since 1970) falls on in local time, as "YYYY-MM-DD".
 std::string DateText(std::int64_t seconds);
+// The time `local`, broken down, as strftime's "%Y-%m-%d" (a record's day)
+// or, with `with_time`, "%Y%m%d-%H%M%S" (a kept file's name) for years 1000
+// to 9999; formatted here so that a web page needs no strftime of its own.
+std::string LocalTimeText(const std::tm& local, bool with_time);
 
 }  // namespace game

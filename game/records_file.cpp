@@ -65,11 +65,8 @@ FileRead ReadFile(const fs::path& file) {
 std::string Stamp() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
-  char text[32] = "unknown-time";
-  if (localtime_r(&now, &local) != nullptr) {
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-  }
-  return text;
+  if (localtime_r(&now, &local) == nullptr) return "unknown-time";
+  return LocalTimeText(local, true);
 }
 
 // Renames `from` to `to` unless `to` exists; -1 with errno EINVAL where the

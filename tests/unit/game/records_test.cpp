@@ -92,6 +92,26 @@ bool Shows(const std::string& line) {
   return false;
 }
 
+// A record's day and a kept file's name read as the C library's strftime
+// writes them, padding and all, from the first four-digit year to the last.
+TEST(RecordsFile, TimesAreWrittenAsStrftimeWritesThem) {
+  const std::tm times[] = {
+      {.tm_sec = 0, .tm_min = 0, .tm_hour = 0, .tm_mday = 1, .tm_mon = 0, .tm_year = 70},
+      {.tm_sec = 9, .tm_min = 5, .tm_hour = 7, .tm_mday = 3, .tm_mon = 8, .tm_year = 126},
+      {.tm_sec = 59, .tm_min = 59, .tm_hour = 23, .tm_mday = 31, .tm_mon = 11, .tm_year = 99},
+      {.tm_sec = 60, .tm_min = 10, .tm_hour = 12, .tm_mday = 29, .tm_mon = 1, .tm_year = 1000 - 1900},
+      {.tm_sec = 1, .tm_min = 2, .tm_hour = 3, .tm_mday = 28, .tm_mon = 6, .tm_year = 9999 - 1900},
+  };
+  for (const std::tm& t : times) {
+    char day[32] = {};
+    char stamp[32] = {};
+    std::strftime(day, sizeof day, "%Y-%m-%d", &t);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &t);
+    EXPECT_EQ(game::LocalTimeText(t, false), day);
+    EXPECT_EQ(game::LocalTimeText(t, true), stamp);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // The file form.
 
