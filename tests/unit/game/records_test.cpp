@@ -95,14 +95,22 @@ bool Shows(const std::string& line) {
 // A record's day and a kept file's name read as the C library's strftime
 // writes them, padding and all, from the first four-digit year to the last.
 TEST(RecordsFile, TimesAreWrittenAsStrftimeWritesThem) {
-  const std::tm times[] = {
-      {.tm_sec = 0, .tm_min = 0, .tm_hour = 0, .tm_mday = 1, .tm_mon = 0, .tm_year = 70},
-      {.tm_sec = 9, .tm_min = 5, .tm_hour = 7, .tm_mday = 3, .tm_mon = 8, .tm_year = 126},
-      {.tm_sec = 59, .tm_min = 59, .tm_hour = 23, .tm_mday = 31, .tm_mon = 11, .tm_year = 99},
-      {.tm_sec = 60, .tm_min = 10, .tm_hour = 12, .tm_mday = 29, .tm_mon = 1, .tm_year = 1000 - 1900},
-      {.tm_sec = 1, .tm_min = 2, .tm_hour = 3, .tm_mday = 28, .tm_mon = 6, .tm_year = 9999 - 1900},
+  struct When {
+    int year, month, day, hour, minute, second;
   };
-  for (const std::tm& t : times) {
+  const When times[] = {{1970, 1, 1, 0, 0, 0},
+                        {2026, 9, 3, 7, 5, 9},
+                        {1999, 12, 31, 23, 59, 59},
+                        {1000, 2, 29, 12, 10, 60},
+                        {9999, 7, 28, 3, 2, 1}};
+  for (const When& w : times) {
+    std::tm t{};
+    t.tm_year = w.year - 1900;
+    t.tm_mon = w.month - 1;
+    t.tm_mday = w.day;
+    t.tm_hour = w.hour;
+    t.tm_min = w.minute;
+    t.tm_sec = w.second;
     char day[32] = {};
     char stamp[32] = {};
     std::strftime(day, sizeof day, "%Y-%m-%d", &t);
