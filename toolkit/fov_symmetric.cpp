@@ -26,15 +26,13 @@ struct Slope {
   static Slope Edge(std::int32_t k, std::int32_t depth) { return {2 * k + 1, 2 * depth, k, depth}; }
   // The same line a row deeper.
   Slope Deeper() const {
+    // Without branches: which way the carry goes follows the slope's
+    // digits, which no predictor learns.
     Slope s = *this;
     s.r += n;
-    if (s.r >= d) {
-      s.r -= d;
-      ++s.q;
-    } else if (s.r < 0) {
-      s.r += d;
-      --s.q;
-    }
+    const std::int32_t carry = (s.r >= d ? 1 : 0) - (s.r < 0 ? 1 : 0);
+    s.q += carry;
+    s.r -= carry * d;
     return s;
   }
   // The first column whose centre is at or past the line, the first whose
@@ -135,16 +133,20 @@ void SymmetricFov(const Grid<bool>& transparent, Point o, Grid<bool>& visible, i
         const bool* cell = see + base + first * col_step;
         bool* out = lit + base + first * col_step;
         for (int col = first; col <= last; ++col, cell += col_step, out += col_step) {
-          const bool floor = *cell;
-          if (floor ? col >= floor_lo && col <= floor_hi : col >= wall_lo && col <= wall_hi) {
-            *out = true;
+          const int floor = *cell ? 1 : 0;
+          // Computed, not branched on: on a patchy map which kind of cell
+          // comes next is a coin toss for the predictor.
+          const bool in_floor = (col >= floor_lo) & (col <= floor_hi);
+          const bool in_wall = (col >= wall_lo) & (col <= wall_hi);
+          *out = *out | (floor != 0 ? in_floor : in_wall);
+          if (floor != prev) {
+            if (prev == 0) {
+              row.start = Slope::Edge(col - 1, depth);
+            } else if (prev == 1 && depth < depth_limit) {
+              rows.push_back({depth + 1, row.start.Deeper(), Slope::Edge(col - 1, depth).Deeper()});
+            }
+            prev = floor;
           }
-          if (floor) {
-            if (prev == 0) row.start = Slope::Edge(col - 1, depth);
-          } else if (prev == 1 && depth < depth_limit) {
-            rows.push_back({depth + 1, row.start.Deeper(), Slope::Edge(col - 1, depth).Deeper()});
-          }
-          prev = floor ? 1 : 0;
         }
         more = prev == 1 && depth < depth_limit;
         if (more) {
