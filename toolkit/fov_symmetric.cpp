@@ -110,35 +110,35 @@ void SymmetricFov(const Grid<bool>& transparent, Point o, Grid<bool>& visible, i
         // that follows a wall, so the row's first bounds hold throughout.
         int floor_lo = row.start.CeilColumn();
         int floor_hi = row.end.FloorColumn();
-        // A wall when any part of it is.
-        int wall_lo = light_walls ? first : 1;
-        int wall_hi = light_walls ? last : 0;
+        // Columns outside the grid are walls: the row starts as if after one
+        // and, when it runs past the grid, ends on one. Columns beyond the
+        // radius are taken as walls too: the shadow such a cell casts falls
+        // only on cells farther out still, so no cell within the radius
+        // changes, and the cells past it are never scanned.
+        int lo = col_min;
+        int hi = col_max;
         if (radius > 0) {
           const int r = reach[static_cast<std::size_t>(depth)];
-          floor_lo = std::max(floor_lo, -r);
-          floor_hi = std::min(floor_hi, r);
-          wall_lo = std::max(wall_lo, -r);
-          wall_hi = std::min(wall_hi, r);
+          lo = std::max(lo, -r);
+          hi = std::min(hi, r);
         }
-        // Columns outside the grid are walls: the row starts as if after one
-        // and, when it runs past the grid, ends on one.
         int prev = -1;  // the previous column: -1 none yet, 0 wall, 1 floor
-        if (first < col_min) {
-          first = col_min;
+        if (first < lo) {
+          first = lo;
           prev = 0;
         }
-        const bool cut = last > col_max;
-        if (cut) last = col_max;
+        const bool cut = last > hi;
+        if (cut) last = hi;
         const std::ptrdiff_t base = origin + depth * depth_step;
         const bool* cell = see + base + first * col_step;
         bool* out = lit + base + first * col_step;
         for (int col = first; col <= last; ++col, cell += col_step, out += col_step) {
           const int floor = *cell ? 1 : 0;
           // Computed, not branched on: on a patchy map which kind of cell
-          // comes next is a coin toss for the predictor.
+          // comes next is a coin toss for the predictor. A wall is lit when
+          // any part of it is, which holds for every column scanned.
           const bool in_floor = (col >= floor_lo) & (col <= floor_hi);
-          const bool in_wall = (col >= wall_lo) & (col <= wall_hi);
-          *out = *out | (floor != 0 ? in_floor : in_wall);
+          *out = *out | (floor != 0 ? in_floor : light_walls);
           if (floor != prev) {
             if (prev == 0) {
               row.start = Slope::Edge(col - 1, depth);
