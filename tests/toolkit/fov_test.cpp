@@ -348,8 +348,8 @@ class SegmentReference {
     if (dy == 0 && y0 % 2 == 0) return;
     // Positions along the line scaled to whole numbers: the line crosses
     // x = X at (X - x0) fx and y = Y at (Y - y0) fy.
-    const std::int64_t fx = (dx > 0 ? 1 : -1) * (dy != 0 ? std::abs(dy) : 1);
-    const std::int64_t fy = (dy > 0 ? 1 : -1) * (dx != 0 ? std::abs(dx) : 1);
+    const std::int64_t fx = std::int64_t{dx > 0 ? 1 : -1} * (dy != 0 ? std::abs(dy) : 1);
+    const std::int64_t fy = std::int64_t{dy > 0 ? 1 : -1} * (dx != 0 ? std::abs(dx) : 1);
     crossings_.clear();
     for (int cy = 0; cy < h_; ++cy) {
       for (int cx = 0; cx < w_; ++cx) {
