@@ -351,23 +351,21 @@ class SegmentReference {
     const std::int64_t fx = std::int64_t{dx > 0 ? 1 : -1} * (dy != 0 ? std::abs(dy) : 1);
     const std::int64_t fy = std::int64_t{dy > 0 ? 1 : -1} * (dx != 0 ? std::abs(dx) : 1);
     crossings_.clear();
+    // Narrows [lo, hi] to where the line is between coordinates 2 cell and
+    // 2 cell + 2 along one axis (d its step along it, c0 where it starts, f
+    // the scale); a line across the axis must run through the cell's middle.
+    const auto clip = [](int d, int c0, int cell, std::int64_t f, std::int64_t& lo,
+                         std::int64_t& hi) {
+      if (d == 0) return c0 == 2 * cell + 1;
+      const std::int64_t a = (2 * cell - c0) * f, b = (2 * cell + 2 - c0) * f;
+      lo = std::max(lo, std::min(a, b));
+      hi = std::min(hi, std::max(a, b));
+      return true;
+    };
     for (int cy = 0; cy < h_; ++cy) {
       for (int cx = 0; cx < w_; ++cx) {
         std::int64_t lo = INT64_MIN, hi = INT64_MAX;
-        if (dx != 0) {
-          const std::int64_t a = (2 * cx - x0) * fx, b = (2 * cx + 2 - x0) * fx;
-          lo = std::max(lo, std::min(a, b));
-          hi = std::min(hi, std::max(a, b));
-        } else if (x0 != 2 * cx + 1) {
-          continue;
-        }
-        if (dy != 0) {
-          const std::int64_t a = (2 * cy - y0) * fy, b = (2 * cy + 2 - y0) * fy;
-          lo = std::max(lo, std::min(a, b));
-          hi = std::min(hi, std::max(a, b));
-        } else if (y0 != 2 * cy + 1) {
-          continue;
-        }
+        if (!clip(dx, x0, cx, fx, lo, hi) || !clip(dy, y0, cy, fy, lo, hi)) continue;
         if (lo < hi) crossings_.push_back({cy * w_ + cx, lo, hi, !map(cx, cy)});
       }
     }
