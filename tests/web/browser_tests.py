@@ -27,6 +27,7 @@ from devtools import BrowserError, Chromium, Site  # noqa: E402
 REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 CANVAS = "#screen"
 RECORDS = "/home/web_user/.local/share/vornect/records.txt"
+OPTIONS = "/home/web_user/.config/vornect/options"
 
 
 class Pixels(Shot):
@@ -386,6 +387,83 @@ def records(args, site, palette):
             browser.check_console()
 
 
+def rounds_kept(browser):
+    """The rounds the page's records file counts, won, lost and abandoned."""
+    content = browser.evaluate(f"FS.analyzePath({RECORDS!r}).exists ? "
+                               f"FS.readFile({RECORDS!r}, {{encoding: 'utf8'}}) : ''")
+    return sum(int(n) for n in re.findall(r" (?:won|lost|abandoned) (\d+)", content))
+
+
+def tabs(args, site, palette):
+    """Two tabs of one browser profile, both shown (in two windows), each
+    finishing rounds in turn: every round of both is kept, as a new tab
+    reads; an option changed in one tab shows in the other once it has the
+    focus again."""
+    panel = palette[12]
+    with Chromium() as browser:
+        pages = {}
+
+        def open_tab(name, tab):
+            page = pages[name] = Page(tab, palette)
+            page.start(site.url("index.html"))
+            tab.until("glyphconsole.storageReady", what=f"tab {name}'s files loaded")
+            page.shot_until(page.all_covered)
+            return page
+
+        def finish(page, count):
+            """Rounds of 1023 mines, each lost (or, rarely, won) by one click."""
+            page.new_round(1023)
+            for _ in range(count):
+                syncs = page.browser.evaluate("glyphconsole.syncs || 0")
+                page.click(16, 16)
+                page.shot_until(lambda sh: not page.all_covered(sh))
+                page.browser.until(f"(glyphconsole.syncs || 0) > {syncs}", what="the round's records stored")
+                page.key("r")
+                page.shot_until(page.all_covered)
+
+        open_tab("A", browser)
+        open_tab("B", browser.new_tab())
+        kept = 0
+        for first, second in (("A", "B"), ("B", "A")):
+            finish(pages[first], 3)
+            finish(pages[second], 2)
+            kept += 5
+            fresh = browser.new_tab()
+            try:
+                open_tab("new", fresh)
+                check(rounds_kept(fresh) == kept, f"tab {first} finished 3 rounds, then tab {second}, opened "
+                      f"before, 2: a new tab reads {rounds_kept(fresh)} rounds, every one of the {kept}")
+            finally:
+                fresh.close()
+
+        # Question marks turned on in tab A; tab B, shown again, has them on.
+        def options_rows(page):
+            """The options window's list of options and their states."""
+            page.key("o")
+            page.shot_until(lambda sh: sh.majority(18, 19, page.cell) == panel)
+            time.sleep(0.3)
+            shot, cell = page.shot(), page.cell
+            page.key("o")
+            page.shot_until(lambda sh: sh.majority(18, 19, cell) != panel)
+            return b"".join(shot.raw[3 * (y * shot.width + 2 * cell):3 * (y * shot.width + 34 * cell)]
+                            for y in range(5 * cell, 10 * cell))
+        a, b = pages["A"], pages["B"]
+        before = options_rows(b)
+        a.keys("o", "3", "o")
+        a.browser.until(f"FS.readFile({OPTIONS!r}, {{encoding: 'utf8'}}).includes('question-marks on')",
+                        what="tab A's options written")
+        after = options_rows(a)
+        check(after != before, "tab A's options window shows question marks on")
+        b.browser.call("Page.bringToFront")
+        b.browser.evaluate("window.dispatchEvent(new FocusEvent('focus')), 0")
+        deadline = time.monotonic() + 10
+        while (shown := options_rows(b)) != after and time.monotonic() < deadline:
+            time.sleep(0.2)
+        check(shown == after, "tab B, given the focus again, shows the options tab A stored")
+        for page in pages.values():
+            page.browser.check_console()
+
+
 def storage(args, site, palette):
     """A browser without IndexedDB (some private modes, embedded views) and
     one whose storage refuses the page: the game plays and keeps its records
@@ -485,8 +563,6 @@ def scaled(args, site, palette):
                                                     f"point at ({flagged(shot)})")
             browser.check_console()
 
-
-OPTIONS = "/home/web_user/.config/vornect/options"
 # The phones the page is played on by touch: CSS pixels and device pixel ratio.
 PHONES = ((390, 844, 3), (412, 915, 2.625))
 # How long a finger presses, in milliseconds: below 500 a tap, from 500 a
@@ -1036,7 +1112,7 @@ def main():
     args = parser.parse_args()
     args.headless = os.path.abspath(args.headless)
     palette = Palette(os.path.join(os.path.dirname(args.headless), "data"))
-    parts = (first_screen, play, keyboard_and_chords, lost_release, records, storage, scaled, touch,
+    parts = (first_screen, play, keyboard_and_chords, lost_release, records, tabs, storage, scaled, touch,
              library_pages, offline, accessibility)
     try:
         with Site(args.site) as site:
