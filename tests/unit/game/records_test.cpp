@@ -803,22 +803,23 @@ TEST_F(RecordsGameTest, AHeldLockNeverStallsTheFrame) {
     return fd;
   };
   int held = hold();
-  const auto start = std::chrono::steady_clock::now();
+  // The holder lets go half a second on, far beyond a frame's wait for the
+  // lock and well within the closing wait: a frame that waited the closing
+  // way would take the lock then and write, which the file would show.
+  std::thread late_release([held] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    close(held);
+  });
   ClickOn(IsMine);  // its frame counts the loss
-  const auto ms =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  std::cout << "[ note     ] the frame of the round's end took " << ms << " ms\n";
-  // Less than one frame is waited for the lock; the bound leaves room for a
-  // machine shared with other work (the wait was a whole second).
-  EXPECT_LT(ms, 50.0);
+  const std::string after_the_frame = FileBytes(File());
+  late_release.join();
   ASSERT_EQ(game::RoundLost, 1);
-  EXPECT_EQ(FileBytes(File()), before);
+  EXPECT_EQ(after_the_frame, before);
   EXPECT_TRUE(
       Says("Records are not being kept: another copy of the game holds " + lock_path.string()));
   game::MineCount = 64;
   EXPECT_TRUE(Shows("Won 1, lost 21, abandoned 3"));
 
-  close(held);
   Key(game::RecordsKey);
   EXPECT_EQ(Recorded(64).lost, 21u);
   EXPECT_FALSE(Says("not being kept"));
