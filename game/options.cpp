@@ -262,9 +262,30 @@ void PaletteKeyFrame() {
   Tell(std::string(PaletteTold(s.Colours)));
 }
 
+namespace {
+#ifdef __EMSCRIPTEN__
+// Another tab of the page stored its options: the last change wins. The
+// round in play keeps its rules; the colours and speech follow at once.
+void FollowStoredOptions() {
+  auto& s = S();
+  const int updates = platform::BrowserStorageUpdates();
+  if (updates == s.StoredUpdates) return;
+  s.StoredUpdates = updates;
+  const bool spoke = SpeakOn();
+  ReadOptions();
+  if (SpeakOn() != spoke) ApplySpeech();
+  ShowPalette(s.Colours);
+  s.GridStale = true;
+}
+#endif
+}  // namespace
+
 void OptionsFrame() {
   auto& s = S();
   auto& input = platform::Get();
+#ifdef __EMSCRIPTEN__
+  FollowStoredOptions();
+#endif
   // A finger's tap on an option's line turns it on or off as its key does.
   const int row = TappedLine();
   for (int i = 0; i < WindowOptions; ++i) {

@@ -78,6 +78,7 @@ struct OptionsState {
   std::int32_t OptionsShown = 0;
   bool SpeakAsked = false;    // --speak was given: speak this run, the file as it is
   std::string SpeechProblem;  // why speech is off though asked for, or ""
+  int StoredUpdates = 0;      // the page's count of files other tabs stored, as last read
 };
 inline OptionsState options_state;
 inline std::int32_t& OptionsShown = options_state.OptionsShown;

@@ -19,6 +19,9 @@
 #include <vector>
 
 #include <glyphconsole/platform/files.h>
+#ifdef __EMSCRIPTEN__
+#include <glyphconsole/platform/web/web_backend.h>
+#endif
 
 #include "library.h"
 #include "user_files.h"
@@ -227,6 +230,11 @@ RecordsSync SyncRecords(const fs::path& dir, const PendingResults& pending, int 
     }
   }
 
+#ifdef __EMSCRIPTEN__
+  // Other tabs of the page store the same file: it is read as stored, and
+  // written back, before they may store theirs.
+  const platform::BrowserStorageLock stored;
+#endif
   const Fd lock(Lock(dir, lock_wait, sync.problem));
   if (lock.get() < 0) return sync;
   FileRead read = ReadFile(file);

@@ -11,11 +11,37 @@
 namespace glyphconsole::toolkit::internal {
 namespace {
 
-// A slope n / d across a quadrant, d > 0: a column over a depth. Both are
-// at most twice the grid's side.
+// A slope n / d across a quadrant, d > 0, |n| <= d, with where it crosses
+// the row being scanned: at depth k the line is k n / d columns from the
+// origin's, kept as q + r / d with 0 <= r < d. Stepping a row deeper adds n
+// to r, which needs at most one carry: the bounds of every row come without
+// a division.
 struct Slope {
   std::int32_t n;
   std::int32_t d;
+  std::int32_t q;
+  std::int32_t r;
+
+  // The line between columns k and k + 1 at this depth (its edge in the row).
+  static Slope Edge(std::int32_t k, std::int32_t depth) { return {2 * k + 1, 2 * depth, k, depth}; }
+  // The same line a row deeper.
+  Slope Deeper() const {
+    // Without branches: which way the carry goes follows the slope's
+    // digits, which no predictor learns.
+    Slope s = *this;
+    s.r += n;
+    const std::int32_t carry = (s.r >= d ? 1 : 0) - (s.r < 0 ? 1 : 0);
+    s.q += carry;
+    s.r -= carry * d;
+    return s;
+  }
+  // The first column whose centre is at or past the line, the first whose
+  // centre is within half a column of it (ties rounded up), the last column
+  // at or before it and the last within half a column (ties rounded down).
+  std::int32_t CeilColumn() const { return q + (r > 0 ? 1 : 0); }
+  std::int32_t RoundUpColumn() const { return q + (2 * r >= d ? 1 : 0); }
+  std::int32_t FloorColumn() const { return q; }
+  std::int32_t RoundDownColumn() const { return q + (2 * r > d ? 1 : 0); }
 };
 
 // A row still to scan: its depth and the slopes that bound what is lit.
@@ -24,26 +50,6 @@ struct Row {
   Slope start;
   Slope end;
 };
-
-// floor(a / b) for b > 0, through doubles, which are faster than integer
-// division: a stays below 2^53 (it is a few times the grid's cell count), so
-// the quotient is exact when whole and otherwise further than 1 / b from a
-// whole number, more than the rounding error.
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-  const double q = static_cast<double>(a) / static_cast<double>(b);
-  const auto t = static_cast<std::int64_t>(q);  // towards zero, then down
-  return static_cast<double>(t) > q ? t - 1 : t;
-}
-
-// The columns of a row of this depth between the slopes, the centre of the
-// first at or past depth × start (ties rounded up), of the last at or before
-// depth × end (ties rounded down).
-std::int64_t FirstColumn(std::int64_t depth, Slope s) {
-  return FloorDiv(2 * depth * s.n + s.d, 2 * static_cast<std::int64_t>(s.d));
-}
-std::int64_t LastColumn(std::int64_t depth, Slope s) {
-  return -FloorDiv(-(2 * depth * s.n - s.d), 2 * static_cast<std::int64_t>(s.d));
-}
 
 // One quadrant, as directions in the grid: a row's depth steps along
 // (ddx, ddy) from the origin and a column along (cdx, cdy).
@@ -68,15 +74,15 @@ void SymmetricFov(const Grid<bool>& transparent, Point o, Grid<bool>& visible, i
   thread_local std::vector<Row> thread_rows;
   std::vector<Row>& rows = thread_rows;
   // For each depth, the farthest column within the radius.
-  thread_local std::vector<std::int64_t> thread_reach;
-  std::vector<std::int64_t>& reach = thread_reach;
+  thread_local std::vector<int> thread_reach;
+  std::vector<int>& reach = thread_reach;
   if (radius > 0) {
     reach.resize(static_cast<std::size_t>(radius) + 1);
     const std::int64_t r2 = static_cast<std::int64_t>(radius) * radius;
     std::int64_t c = radius;
     for (int d = 0; d <= radius; ++d) {
       while (c > 0 && c * c + static_cast<std::int64_t>(d) * d > r2) --c;
-      reach[static_cast<std::size_t>(d)] = c;
+      reach[static_cast<std::size_t>(d)] = static_cast<int>(c);
     }
   }
   for (const Quadrant& q : quadrants) {
@@ -90,61 +96,62 @@ void SymmetricFov(const Grid<bool>& transparent, Point o, Grid<bool>& visible, i
     const std::ptrdiff_t depth_step = static_cast<std::ptrdiff_t>(q.ddy) * w + q.ddx;
     const std::ptrdiff_t col_step = static_cast<std::ptrdiff_t>(q.cdy) * w + q.cdx;
     rows.clear();
-    if (depth_limit >= 1) rows.push_back({1, {-1, 1}, {1, 1}});
+    if (depth_limit >= 1) rows.push_back({1, {-1, 1, -1, 0}, {1, 1, 1, 0}});
     while (!rows.empty()) {
       Row row = rows.back();
       rows.pop_back();
       // The row and, while its last cell is floor, the rows beyond it.
       for (bool more = true; more;) {
         const int depth = row.depth;
-        std::int64_t first = FirstColumn(depth, row.start);
-        std::int64_t last = LastColumn(depth, row.end);
+        int first = row.start.RoundUpColumn();
+        int last = row.end.RoundDownColumn();
         // A floor cell is lit when its centre lies between the slopes: the
         // start slope only grows along a row, and never past a floor cell
         // that follows a wall, so the row's first bounds hold throughout.
-        std::int64_t floor_lo =
-            -FloorDiv(-static_cast<std::int64_t>(depth) * row.start.n, row.start.d);
-        std::int64_t floor_hi = FloorDiv(static_cast<std::int64_t>(depth) * row.end.n, row.end.d);
-        // A wall when any part of it is.
-        std::int64_t wall_lo = light_walls ? first : 1;
-        std::int64_t wall_hi = light_walls ? last : 0;
-        if (radius > 0) {
-          const std::int64_t r = reach[static_cast<std::size_t>(depth)];
-          floor_lo = std::max(floor_lo, -r);
-          floor_hi = std::min(floor_hi, r);
-          wall_lo = std::max(wall_lo, -r);
-          wall_hi = std::min(wall_hi, r);
-        }
+        int floor_lo = row.start.CeilColumn();
+        int floor_hi = row.end.FloorColumn();
         // Columns outside the grid are walls: the row starts as if after one
-        // and, when it runs past the grid, ends on one.
+        // and, when it runs past the grid, ends on one. Columns beyond the
+        // radius are taken as walls too: the shadow such a cell casts falls
+        // only on cells farther out still, so no cell within the radius
+        // changes, and the cells past it are never scanned.
+        int lo = col_min;
+        int hi = col_max;
+        if (radius > 0) {
+          const int r = reach[static_cast<std::size_t>(depth)];
+          lo = std::max(lo, -r);
+          hi = std::min(hi, r);
+        }
         int prev = -1;  // the previous column: -1 none yet, 0 wall, 1 floor
-        if (first < col_min) {
-          first = col_min;
+        if (first < lo) {
+          first = lo;
           prev = 0;
         }
-        const bool cut = last > col_max;
-        if (cut) last = col_max;
+        const bool cut = last > hi;
+        if (cut) last = hi;
         const std::ptrdiff_t base = origin + depth * depth_step;
         const bool* cell = see + base + first * col_step;
         bool* out = lit + base + first * col_step;
-        const std::int32_t two_depth = 2 * depth;
-        for (std::int64_t col = first; col <= last; ++col, cell += col_step, out += col_step) {
-          const bool floor = *cell;
-          if (floor ? col >= floor_lo && col <= floor_hi : col >= wall_lo && col <= wall_hi) {
-            *out = true;
+        for (int col = first; col <= last; ++col, cell += col_step, out += col_step) {
+          const int floor = *cell ? 1 : 0;
+          // Computed, not branched on: on a patchy map which kind of cell
+          // comes next is a coin toss for the predictor. A wall is lit when
+          // any part of it is, which holds for every column scanned.
+          const bool in_floor = (col >= floor_lo) & (col <= floor_hi);
+          *out = *out | (floor != 0 ? in_floor : light_walls);
+          if (floor != prev) {
+            if (prev == 0) {
+              row.start = Slope::Edge(col - 1, depth);
+            } else if (prev == 1 && depth < depth_limit) {
+              rows.push_back({depth + 1, row.start.Deeper(), Slope::Edge(col - 1, depth).Deeper()});
+            }
+            prev = floor;
           }
-          if (floor) {
-            if (prev == 0) row.start = {static_cast<std::int32_t>(2 * col - 1), two_depth};
-          } else if (prev == 1 && depth < depth_limit) {
-            rows.push_back(
-                {depth + 1, row.start, {static_cast<std::int32_t>(2 * col - 1), two_depth}});
-          }
-          prev = floor ? 1 : 0;
         }
         more = prev == 1 && depth < depth_limit;
         if (more) {
-          row = {depth + 1, row.start,
-                 cut ? Slope{static_cast<std::int32_t>(2 * last + 1), two_depth} : row.end};
+          row = {depth + 1, row.start.Deeper(),
+                 cut ? Slope::Edge(last, depth).Deeper() : row.end.Deeper()};
         }
       }
     }

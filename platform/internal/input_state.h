@@ -103,6 +103,9 @@ class InputState {
   // Whether input was recorded since the last MarkWaited (a wait's return).
   bool ArrivedSinceWait() const { return arrivals_ != arrivals_at_wait_; }
   void MarkWaited() { arrivals_at_wait_ = arrivals_; }
+  // Ends a wait though no input came: something else the program reads
+  // changed.
+  void Wake() { ++arrivals_; }
 
  private:
   static bool ValidButton(int button) { return button >= 1 && button <= MouseButtons; }

@@ -28,7 +28,9 @@ int glyphconsole_web_fullscreen();
 void glyphconsole_web_message(const char* caption, const char* text);
 double glyphconsole_web_time_origin();
 int glyphconsole_web_keep(const char* path);
-int glyphconsole_web_store();
+int glyphconsole_web_store(int hold);
+void glyphconsole_web_release();
+int glyphconsole_web_updates();
 void glyphconsole_web_access_screen(const char* label);
 void glyphconsole_web_access_grid(int columns, int rows, const char* label);
 void glyphconsole_web_access_cell(int column, int row, const char* label);
@@ -56,6 +58,7 @@ enum Input : std::uint8_t {
   kHide = 10,     // hidden
   kPointer = 11,  // entered
   kLetGo = 12,    // -
+  kStored = 13,   // - (files other pages stored came in)
 };
 
 // The page's accessibility tree, beside the canvas, told only what changed.
@@ -198,6 +201,7 @@ class WebBackend : public PumpedBackend {
           if (e[1] == 0) input_.ReleaseButtons();
           break;
         case kLetGo: input_.ReleaseButtons(); break;
+        case kStored: input_.Wake(); break;
         case kResize:
           Fit(e[1], e[2]);
           input_.WindowChanged(WindowChange::Resized, e[1], e[2]);
@@ -274,9 +278,18 @@ void SetTouchPlay(int long_press_ms, int cell_pixels) {
 }
 
 std::error_code StoreBrowserStorage() {
-  storage_state.store = Errno(glyphconsole_web_store());
+  storage_state.store = Errno(glyphconsole_web_store(0));
   return storage_state.store;
 }
+
+BrowserStorageLock::BrowserStorageLock() {
+  // The stores under the lock say whether the storage keeps the files.
+  if (const std::error_code e = Errno(glyphconsole_web_store(1))) storage_state.store = e;
+}
+
+BrowserStorageLock::~BrowserStorageLock() { glyphconsole_web_release(); }
+
+int BrowserStorageUpdates() { return glyphconsole_web_updates(); }
 
 std::error_code BrowserStorageProblem() {
   return storage_state.load ? storage_state.load : storage_state.store;

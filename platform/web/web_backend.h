@@ -103,9 +103,41 @@ void SetTouchPlay(int long_press_ms, int cell_pixels);
 
 /// Stores what changed in the directories KeepInBrowserStorage keeps, in one
 /// step per directory, so that a reload finds either all of it or none;
-/// returns once stored.
+/// returns once stored. Only the files this page changed are stored: those
+/// that other pages of the site (the same page in other tabs or windows)
+/// stored meanwhile stay as they are, but for a file both changed, which
+/// this store replaces. It takes the site's storage lock for its step,
+/// unless a BrowserStorageLock of this page holds it.
 /// @return no error, or the error met
 std::error_code StoreBrowserStorage();
+
+/// Holds the site's storage lock while it lives, so that a file of the
+/// directories KeepInBrowserStorage keeps can be read and written again as
+/// one step although other pages of the site store theirs too: waits for
+/// the lock (every page of the site takes it for each store), then brings
+/// into the directories what other pages stored since this one last loaded
+/// or stored, so that a file read under it is the one stored; a file this
+/// page changed since is left as it is. WriteFileAtomically under it stores
+/// before returning, as always. Where the browser has no Web Locks (older
+/// browsers, a page not served securely) only this page's steps wait for
+/// each other, and two tabs may then interleave theirs.
+class BrowserStorageLock {
+ public:
+  /// Waits for the lock and brings in what other pages stored.
+  BrowserStorageLock();
+  /// Lets the lock go.
+  ~BrowserStorageLock();
+  BrowserStorageLock(const BrowserStorageLock&) = delete;
+  BrowserStorageLock& operator=(const BrowserStorageLock&) = delete;
+};
+
+/// How many times files that other pages of the site stored came into the
+/// directories KeepInBrowserStorage keeps: that happens when the page shows
+/// again or gets the focus (the program is woken then, as by input) and
+/// under a BrowserStorageLock. A program that compares it with the count it
+/// saw last knows when to read its files again.
+/// @return the count, 0 at the start
+int BrowserStorageUpdates();
 
 /// Why the files of the directories KeepInBrowserStorage keeps are not kept
 /// in the browser's storage: the error of the load that failed (a browser

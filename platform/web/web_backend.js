@@ -110,6 +110,180 @@ mergeInto(LibraryManager.library, {
       return name === 'QuotaExceededError' ? {{{ cDefine('ENOSPC') }}} : {{{ cDefine('EACCES') }}};
     },
 
+    // Storage. The kept directories' files as this page last agreed with
+    // the storage, by IDBFS mount point: each file's time (ms) there. A file
+    // whose time in memory differs was changed by this page since; one
+    // whose stored time differs, by another page of the site (a tab).
+    agreed: {},
+    // Ends the program's hold on the site's storage lock, while it holds it.
+    release: null,
+    // The page's latest storage step: the next waits for it.
+    turns: null,
+    // How many times files other pages stored came into memory.
+    updates: 0,
+
+    // Runs task(done) holding the site's storage lock (one name: a site's
+    // locks are its own), after the page's steps before it: other pages of
+    // the site wait for `done`. Without Web Locks (older browsers, a page
+    // not served securely) the steps of one page still wait for each other,
+    // but two tabs may interleave theirs and a tab's store can then carry a
+    // copy older than another's.
+    exclusive: function(task) {
+      var turn = function() {
+        return new Promise(function(done) { task(done); });
+      };
+      GlyphWeb.turns = (GlyphWeb.turns || Promise.resolve()).then(function() {
+        if (!navigator.locks || !navigator.locks.request) return turn();
+        return navigator.locks.request('glyphconsole-storage', turn).catch(turn);
+      });
+    },
+    // The directories kept in IndexedDB.
+    keptMounts: function() {
+      return FS.getMounts(FS.root.mount).filter(function(m) { return m.type === IDBFS; });
+    },
+    // Runs step(mount, next) on each kept directory in turn, then
+    // done(error, changed): the first error, or the files changed in all.
+    eachKept: function(step, done) {
+      var mounts = GlyphWeb.keptMounts(), changed = 0;
+      var next = function(i) {
+        if (i === mounts.length) return done(null, changed);
+        try {
+          step(mounts[i], function(error, n) {
+            if (error) return done(error, changed);
+            changed += n || 0;
+            next(i + 1);
+          });
+        } catch (e) {
+          done(e, changed);
+        }
+      };
+      next(0);
+    },
+    // Runs the requests that `make(store)` issues in one transaction of
+    // mount's storage, then done(error).
+    transaction: function(mount, mode, make, done) {
+      IDBFS.getDB(mount.mountpoint, function(error, db) {
+        if (error) return done(error);
+        var over = false, t = null;
+        var end = function(e) {
+          if (over) return;
+          over = true;
+          done(e);
+        };
+        // A request that failed, or a step that threw, ends it unfinished.
+        var failed = function(e) {
+          end(e || new DOMException('storage step failed', 'UnknownError'));
+          try {
+            if (t) t.abort();
+          } catch (ignored) { /* over already */ }
+        };
+        try {
+          t = db.transaction([IDBFS.DB_STORE_NAME], mode);
+          t.oncomplete = function() { end(null); };
+          t.onabort = function() { end(t.error || new DOMException('aborted', 'AbortError')); };
+          make(t.objectStore(IDBFS.DB_STORE_NAME), failed);
+        } catch (e) {
+          failed(e);
+        }
+      });
+    },
+    // A request of a transaction: then(result) once it succeeds, failed(error)
+    // if it fails (IDBFS's own helpers lose the error).
+    request: function(req, failed, then) {
+      req.onsuccess = function() { if (then) then(req.result); };
+      req.onerror = function() { failed(req.error); };
+    },
+    // Each file's time in ms, by path, of an IDBFS set.
+    times: function(set) {
+      var out = {};
+      Object.keys(set.entries).forEach(function(path) {
+        out[path] = set.entries[path]['timestamp'].getTime();
+      });
+      return out;
+    },
+    // Brings into `mount` what other pages stored there since this page
+    // last agreed with the storage; the files this page changed since stay
+    // as they are, for its next store. done(error, files changed).
+    loadMount: function(mount, done) {
+      var agreed = GlyphWeb.agreed[mount.mountpoint];
+      // Never loaded: memory holds the only copy.
+      if (!agreed) return done(null, 0);
+      IDBFS.getLocalSet(mount, function(error, localSet) {
+        if (error) return done(error);
+        IDBFS.getRemoteSet(mount, function(error, remoteSet) {
+          if (error) return done(error);
+          var local = GlyphWeb.times(localSet), stored = GlyphWeb.times(remoteSet);
+          var untouched = function(path) { return local[path] === agreed[path]; };
+          var take = Object.keys(stored).filter(function(path) {
+            return stored[path] !== agreed[path] && untouched(path);
+          }).sort();
+          var drop = Object.keys(agreed).filter(function(path) {
+            return stored[path] === undefined && untouched(path);
+          }).sort().reverse();
+          if (take.length + drop.length === 0) return done(null, 0);
+          GlyphWeb.transaction(mount, 'readonly', function(store, failed) {
+            // Directories come before their files, and go after them.
+            take.forEach(function(path) {
+              GlyphWeb.request(store.get(path), failed, function(entry) {
+                IDBFS.storeLocalEntry(path, entry, function(error) {
+                  if (error) return failed(error);
+                  agreed[path] = stored[path];
+                });
+              });
+            });
+            drop.forEach(function(path) {
+              IDBFS.removeLocalEntry(path, function(error) {
+                if (error) return failed(error);
+                delete agreed[path];
+              });
+            });
+          }, function(error) { done(error, take.length + drop.length); });
+        });
+      });
+    },
+    // Stores in one transaction what this page changed in `mount` since it
+    // last agreed with the storage, leaving what other pages stored.
+    storeMount: function(mount, done) {
+      var agreed = GlyphWeb.agreed[mount.mountpoint] = GlyphWeb.agreed[mount.mountpoint] || {};
+      IDBFS.getLocalSet(mount, function(error, localSet) {
+        if (error) return done(error);
+        var local = GlyphWeb.times(localSet);
+        var put = Object.keys(local).filter(function(path) { return local[path] !== agreed[path]; });
+        var gone = Object.keys(agreed).filter(function(path) { return local[path] === undefined; });
+        if (put.length + gone.length === 0) return done(null);
+        GlyphWeb.transaction(mount, 'readwrite', function(store, failed) {
+          put.sort().forEach(function(path) {
+            IDBFS.loadLocalEntry(path, function(error, entry) {
+              if (error) return failed(error);
+              GlyphWeb.request(store.put(entry, path), failed);
+            });
+          });
+          gone.sort().reverse().forEach(function(path) {
+            GlyphWeb.request(store.delete(path), failed);
+          });
+        }, function(error) {
+          if (!error) {
+            put.forEach(function(path) { agreed[path] = local[path]; });
+            gone.forEach(function(path) { delete agreed[path]; });
+          }
+          done(error);
+        });
+      });
+    },
+    // Brings in what other pages stored, as the page shows again or gets
+    // the focus, and wakes the program when files changed.
+    refresh: function() {
+      GlyphWeb.exclusive(function(done) {
+        GlyphWeb.eachKept(GlyphWeb.loadMount, function(error, changed) {
+          if (!error && changed > 0) {
+            GlyphWeb.updates++;
+            GlyphWeb.push(13);
+          }
+          done();
+        });
+      });
+    },
+
     push: function(type, a, b, c, d, e) {
       GlyphWeb.queue.push(type, a | 0, b | 0, c | 0, d | 0, e | 0);
       GlyphWeb.wakeUp();
@@ -467,7 +641,10 @@ mergeInto(LibraryManager.library, {
         GlyphWeb.wheelUp -= dy;
         push(7, dx, dy, p[0], p[1]);
       }, {capture: true, passive: false});
-      window.addEventListener('focus', function() { push(8, 1); });
+      window.addEventListener('focus', function() {
+        push(8, 1);
+        GlyphWeb.refresh();
+      });
       window.addEventListener('blur', function() { push(8, 0); });
       document.addEventListener('mouseenter', function() { push(11, 1); });
       document.addEventListener('mouseleave', function() { push(11, 0); });
@@ -487,6 +664,7 @@ mergeInto(LibraryManager.library, {
       document.addEventListener('visibilitychange', function() {
         GlyphWeb.hidden = document.hidden;
         push(10, document.hidden ? 1 : 0);
+        if (!document.hidden) GlyphWeb.refresh();
       });
       GlyphWeb.hidden = document.hidden;
     },
@@ -753,6 +931,7 @@ mergeInto(LibraryManager.library, {
   glyphconsole_web_keep: function(path) {
     var dir = UTF8ToString(path);
     return Asyncify.handleSleep(function(wakeUp) {
+      var mount;
       try {
         FS.mkdirTree(dir);
         // Some browsers (private modes, embedded views) offer no IndexedDB:
@@ -761,29 +940,62 @@ mergeInto(LibraryManager.library, {
           wakeUp({{{ cDefine('ENOTSUP') }}});
           return;
         }
-        FS.mount(IDBFS, {}, dir);
+        mount = FS.mount(IDBFS, {}, dir).mount;
       } catch (e) {
         wakeUp(GlyphWeb.storageErrno(e));
         return;
       }
-      FS.syncfs(true, function(error) {
-        var state = window.glyphconsole = window.glyphconsole || {};
-        state.storageReady = !error;
-        wakeUp(error ? GlyphWeb.storageErrno(error) : 0);
+      GlyphWeb.agreed[mount.mountpoint] = {};
+      GlyphWeb.exclusive(function(done) {
+        GlyphWeb.loadMount(mount, function(error) {
+          done();
+          var state = window.glyphconsole = window.glyphconsole || {};
+          state.storageReady = !error;
+          // Not loaded, the directory's files in memory are the only ones.
+          if (error) delete GlyphWeb.agreed[mount.mountpoint];
+          wakeUp(error ? GlyphWeb.storageErrno(error) : 0);
+        });
       });
     });
   },
 
-  // Stores the kept directories' files in IndexedDB, in one transaction per
-  // directory; 0 once stored, an errno otherwise.
+  // With `hold` 0, stores what this page changed in the kept directories,
+  // one transaction per directory, under the site's storage lock unless the
+  // program holds it. With 1, takes that lock for the program until
+  // glyphconsole_web_release and brings in what other pages stored. 0 once
+  // done, an errno otherwise.
   glyphconsole_web_store__deps: ['$GlyphWeb', '$IDBFS'],
-  glyphconsole_web_store: function() {
+  glyphconsole_web_store: function(hold) {
     return Asyncify.handleSleep(function(wakeUp) {
-      FS.syncfs(false, function(error) {
-        var state = window.glyphconsole = window.glyphconsole || {};
-        if (!error) state.syncs = (state.syncs || 0) + 1;
-        wakeUp(error ? GlyphWeb.storageErrno(error) : 0);
-      });
+      var errno = function(error) { return error ? GlyphWeb.storageErrno(error) : 0; };
+      if (hold) {
+        GlyphWeb.exclusive(function(done) {
+          GlyphWeb.release = done;
+          GlyphWeb.eachKept(GlyphWeb.loadMount, function(error, changed) {
+            if (changed > 0) GlyphWeb.updates++;
+            wakeUp(errno(error));
+          });
+        });
+        return;
+      }
+      var store = function(done) {
+        GlyphWeb.eachKept(GlyphWeb.storeMount, function(error) {
+          done();
+          var state = window.glyphconsole = window.glyphconsole || {};
+          if (!error) state.syncs = (state.syncs || 0) + 1;
+          wakeUp(errno(error));
+        });
+      };
+      if (GlyphWeb.release) store(function() {});
+      else GlyphWeb.exclusive(store);
     });
   },
+  glyphconsole_web_release__deps: ['$GlyphWeb'],
+  glyphconsole_web_release: function() {
+    var release = GlyphWeb.release;
+    GlyphWeb.release = null;
+    if (release) release();
+  },
+  glyphconsole_web_updates__deps: ['$GlyphWeb'],
+  glyphconsole_web_updates: function() { return GlyphWeb.updates; },
 });

@@ -27,6 +27,7 @@ from devtools import BrowserError, Chromium, Site  # noqa: E402
 REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 CANVAS = "#screen"
 RECORDS = "/home/web_user/.local/share/vornect/records.txt"
+OPTIONS = "/home/web_user/.config/vornect/options"
 
 
 class Pixels(Shot):
@@ -155,12 +156,32 @@ def play(args, site, palette):
         cell = page.cell
 
         before = shot.cell_pixels(7, 8, cell)
+        # Whether the browser would show its menu, for each right click.
+        browser.evaluate("window.addEventListener('contextmenu', e => glyphconsole.menus = "
+                         "(glyphconsole.menus || []).concat(!e.defaultPrevented)), 0")
         page.click(5, 5, "right")
         shot = page.shot_until(lambda sh: flag in sh.cell_pixels(7, 8, cell))
         check(flag in shot.cell_pixels(7, 8, cell), "a right click shows the flag")
         page.click(5, 5, "right")
         shot = page.shot_until(lambda sh: sh.cell_pixels(7, 8, cell) == before)
         check(shot.cell_pixels(7, 8, cell) == before, "a second right click takes it away")
+        check(browser.evaluate("glyphconsole.menus") == [False, False], "the browser's menu never shows")
+
+        # Hidden behind another tab while a flag goes up, then shown: the
+        # picture shows the flag.
+        other = browser.new_tab(window=False)
+        try:
+            browser.until("document.hidden", what="the page hidden behind another tab")
+            page.click(6, 6, "right")
+            browser.until("glyphconsole.flips > 0 && new Promise(r => setTimeout(() => r(true), 300))")
+        finally:
+            other.close()
+        browser.call("Page.bringToFront")
+        browser.until("!document.hidden", what="the page shown again")
+        shot = page.shot_until(lambda sh: flag in sh.cell_pixels(8, 9, cell))
+        check(flag in shot.cell_pixels(8, 9, cell), "hidden and shown again, the page shows the current picture")
+        page.click(6, 6, "right")
+        page.shot_until(lambda sh: sh.cell_pixels(8, 9, cell) == before)
 
         # F1 shows the help window over console cells 10..25 x 15..22.
         def help_cells(sh):
@@ -211,6 +232,15 @@ def keyboard_and_chords(args, site, palette):
         page.key("Right")
         shot = page.shot_until(lambda sh: cursor_cells(sh) == [(1, 0)])
         check(cursor_cells(shot) == [(1, 0)], "an arrow key shows the cursor, one cell on")
+        # Held, the key repeats: one press, one cell.
+        browser.key_down("Right")
+        for _ in range(6):
+            browser.key_down("Right", repeat=True)
+        browser.key_up("Right")
+        browser.until("glyphconsole.flips > 0 && new Promise(r => setTimeout(() => r(true), 300))")
+        check(cursor_cells(page.shot()) == [(2, 0)], "an arrow key held, repeating, moves the cursor once")
+        page.key("Left")
+        page.shot_until(lambda sh: cursor_cells(sh) == [(1, 0)])
         page.keys(*["Down"] * 16, *["Right"] * 14)  # to (15, 16)
         shot = page.shot_until(lambda sh: cursor_cells(sh) == [(15, 16)])
         check(cursor_cells(shot) == [(15, 16)], "arrow keys move the cursor cell by cell")
@@ -279,6 +309,19 @@ def keyboard_and_chords(args, site, palette):
                               f"loses, showing every mine")
             page.key("r")
         check(opened_chord and lost_chord, "both chords were tried")
+
+        # An input method's composition and full-width digits at the mine
+        # count's prompt: no error, and Enter still ends it with a new round.
+        page.key("m")
+        browser.call("Input.imeSetComposition", text="\u3044\u3061", selectionStart=2, selectionEnd=2)
+        browser.call("Input.insertText", text="\uff11\uff12")
+        browser.call("Input.dispatchKeyEvent", type="keyDown", key="\uff13", code="Digit3", text="\uff13",
+                     windowsVirtualKeyCode=229)
+        browser.call("Input.dispatchKeyEvent", type="keyUp", key="\uff13", code="Digit3", windowsVirtualKeyCode=229)
+        page.key("Enter")
+        page.click(16, 16)
+        shot = page.shot_until(lambda sh: not page.all_covered(sh))
+        check(not page.all_covered(shot), "after an input method and full-width digits the game plays on")
         browser.check_console()
 
 
@@ -314,6 +357,13 @@ def lost_release(args, site, palette):
             browser.release("left")
             check(flag in shot.cell_pixels(6 + 3 * n, 9, cell),
                   f"{what} with the left button held: a right click then flags")
+
+        # 10,000 events in one burst: the page takes them and plays on.
+        browser.evaluate("for (let i = 0; i < 10000; i++) window.dispatchEvent(new MouseEvent('mousemove', "
+                         "{clientX: i % 700, clientY: i % 500})), 0")
+        page.click(20, 20, "right")
+        shot = page.shot_until(lambda sh: flag in sh.cell_pixels(22, 23, cell))
+        check(flag in shot.cell_pixels(22, 23, cell), "after a burst of 10,000 events a right click flags")
         browser.check_console()
 
 
@@ -386,25 +436,110 @@ def records(args, site, palette):
             browser.check_console()
 
 
+def rounds_kept(browser):
+    """The rounds the page's records file counts, won, lost and abandoned."""
+    content = browser.evaluate(f"FS.analyzePath({RECORDS!r}).exists ? "
+                               f"FS.readFile({RECORDS!r}, {{encoding: 'utf8'}}) : ''")
+    return sum(int(n) for n in re.findall(r" (?:won|lost|abandoned) (\d+)", content))
+
+
+def tabs(args, site, palette):
+    """Two tabs of one browser profile, both shown (in two windows), each
+    finishing rounds in turn: every round of both is kept, as a new tab
+    reads; an option changed in one tab shows in the other once it has the
+    focus again."""
+    panel = palette[12]
+    with Chromium() as browser:
+        pages = {}
+
+        def open_tab(name, tab):
+            page = pages[name] = Page(tab, palette)
+            page.start(site.url("index.html"))
+            tab.until("glyphconsole.storageReady", what=f"tab {name}'s files loaded")
+            page.shot_until(page.all_covered)
+            return page
+
+        def finish(page, count):
+            """Rounds of 1023 mines, each lost (or, rarely, won) by one click."""
+            page.new_round(1023)
+            for _ in range(count):
+                syncs = page.browser.evaluate("glyphconsole.syncs || 0")
+                page.click(16, 16)
+                page.shot_until(lambda sh: not page.all_covered(sh))
+                page.browser.until(f"(glyphconsole.syncs || 0) > {syncs}", what="the round's records stored")
+                page.key("r")
+                page.shot_until(page.all_covered)
+
+        open_tab("A", browser)
+        open_tab("B", browser.new_tab())
+        kept = 0
+        for first, second in (("A", "B"), ("B", "A")):
+            finish(pages[first], 3)
+            finish(pages[second], 2)
+            kept += 5
+            fresh = browser.new_tab()
+            try:
+                open_tab("new", fresh)
+                check(rounds_kept(fresh) == kept, f"tab {first} finished 3 rounds, then tab {second}, opened "
+                      f"before, 2: a new tab reads {rounds_kept(fresh)} rounds, every one of the {kept}")
+            finally:
+                fresh.close()
+
+        # Question marks turned on in tab A; tab B, shown again, has them on.
+        def options_rows(page):
+            """The options window's list of options and their states."""
+            page.key("o")
+            page.shot_until(lambda sh: sh.majority(18, 19, page.cell) == panel)
+            time.sleep(0.3)
+            shot, cell = page.shot(), page.cell
+            page.key("o")
+            page.shot_until(lambda sh: sh.majority(18, 19, cell) != panel)
+            return b"".join(shot.raw[3 * (y * shot.width + 2 * cell):3 * (y * shot.width + 34 * cell)]
+                            for y in range(5 * cell, 10 * cell))
+        a, b = pages["A"], pages["B"]
+        before = options_rows(b)
+        a.keys("o", "3", "o")
+        a.browser.until(f"FS.readFile({OPTIONS!r}, {{encoding: 'utf8'}}).includes('question-marks on')",
+                        what="tab A's options written")
+        after = options_rows(a)
+        check(after != before, "tab A's options window shows question marks on")
+        b.browser.call("Page.bringToFront")
+        b.browser.evaluate("window.dispatchEvent(new FocusEvent('focus')), 0")
+        deadline = time.monotonic() + 10
+        while (shown := options_rows(b)) != after and time.monotonic() < deadline:
+            time.sleep(0.2)
+        check(shown == after, "tab B, given the focus again, shows the options tab A stored")
+        for page in pages.values():
+            page.browser.check_console()
+
+
 def storage(args, site, palette):
-    """A browser without IndexedDB (some private modes, embedded views) and
-    one whose storage refuses the page: the game plays and keeps its records
-    in the page's memory, and the records and options windows say that they
-    are not kept, where a page with storage says they are."""
+    """A browser without IndexedDB (some private modes, embedded views), one
+    whose storage refuses the page, and one whose storage fills up once the
+    page has loaded: the game plays and keeps its records in the page's
+    memory, and the records and options windows say that they are not kept,
+    where a page with storage says they are."""
     panel = palette[12]
     refuse = ("IDBFactory.prototype.open = function() { "
               "throw new DOMException('refused', 'SecurityError'); };")
-    cases = (("kept", None),
-             ("without IndexedDB", "Object.defineProperty(window, 'indexedDB', {value: undefined});"),
-             ("with the storage refused", refuse))
+    full = ("IDBObjectStore.prototype.put = function() { "
+            "throw new DOMException('full', 'QuotaExceededError'); }, 0")
+    # Each case: a script run before the page, and one run once it loaded.
+    cases = (("kept", None, None),
+             ("without IndexedDB", "Object.defineProperty(window, 'indexedDB', {value: undefined});", None),
+             ("with the storage refused", refuse, None),
+             ("with the storage full during play", None, full))
     notes = {}
-    for what, script in cases:
+    for what, script, later in cases:
         with Chromium() as browser:
             if script:
                 browser.call("Page.addScriptToEvaluateOnNewDocument", source=script)
             page = Page(browser, palette)
             page.start(site.url("index.html"))
             page.shot_until(page.all_covered)
+            if later:
+                browser.until("glyphconsole.storageReady", what="the files loaded")
+                browser.evaluate(later)
             cell = page.cell
             page.new_round(1)
             page.win_one_mine()
@@ -429,7 +564,7 @@ def storage(args, site, palette):
                 page.shot_until(lambda sh: sh.majority(18, 19, cell) != panel)
             notes[what] = shown
             browser.check_console()
-    for what, _ in cases[1:]:
+    for what, _, _ in cases[1:]:
         check(notes[what][0] != notes["kept"][0], f"{what}: the records window says they are not kept")
         check(notes[what][1] != notes["kept"][1], f"{what}: the options window says they are not kept")
 
@@ -474,6 +609,14 @@ def scaled(args, site, palette):
                       for x in (0, left - 1, sw - 1)}
             check(border == {b"\0\0\0"}, "black around the picture")
 
+            # Resized 90 times, and back: the canvas where it was.
+            size, placed = browser.size, browser.rect(CANVAS)
+            for i in range(90):
+                browser.resize(300 + i * 37 % 900, 250 + i * 53 % 700, ratio)
+            browser.resize(*size, ratio)
+            deadline = time.monotonic() + 10
+            while browser.rect(CANVAS) != placed and time.monotonic() < deadline:
+                time.sleep(0.05)
             # Right clicks at cell middles on the 2x picture flag those cells.
             targets = [(0, 0), (31, 31), (0, 31), (31, 0), (17, 5)]
             for bx, by in targets:
@@ -481,12 +624,10 @@ def scaled(args, site, palette):
             flagged = lambda sh: sorted((bx, by) for (bx, by) in page.cells(sh)
                                         if flag in sh.cell_pixels(bx + 2, by + 3, page.cell))
             shot = page.shot_until(lambda sh: flagged(sh) == sorted(targets))
-            check(flagged(shot) == sorted(targets), f"right clicks on the 2x picture flag the cells they "
-                                                    f"point at ({flagged(shot)})")
+            check(flagged(shot) == sorted(targets), f"after 90 resizes, right clicks on the 2x picture flag "
+                                                    f"the cells they point at ({flagged(shot)})")
             browser.check_console()
 
-
-OPTIONS = "/home/web_user/.config/vornect/options"
 # The phones the page is played on by touch: CSS pixels and device pixel ratio.
 PHONES = ((390, 844, 3), (412, 915, 2.625))
 # How long a finger presses, in milliseconds: below 500 a tap, from 500 a
@@ -1036,7 +1177,7 @@ def main():
     args = parser.parse_args()
     args.headless = os.path.abspath(args.headless)
     palette = Palette(os.path.join(os.path.dirname(args.headless), "data"))
-    parts = (first_screen, play, keyboard_and_chords, lost_release, records, storage, scaled, touch,
+    parts = (first_screen, play, keyboard_and_chords, lost_release, records, tabs, storage, scaled, touch,
              library_pages, offline, accessibility)
     try:
         with Site(args.site) as site:

@@ -128,6 +128,7 @@ class Chromium:
 
     def __init__(self, profile=None, width=800, height=600, ratio=1, phone=False):
         self.own_profile = profile is None
+        self.browser = None  # the browser a tab of new_tab() belongs to
         self.profile = tempfile.mkdtemp(prefix="chromium-") if profile is None else profile
         self.size = (width, height)
         self.ratio = ratio
@@ -168,7 +169,12 @@ class Chromium:
              f"--user-data-dir={self.profile}", "--remote-debugging-port=0", "about:blank"],
             stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log, start_new_session=True)
         port = self._wait(lambda: _read_port(port_file), 60, "chromium did not open its DevTools port")
+        self.port = port
         target = self._wait(lambda: _page_target(port), 30, "chromium showed no page")
+        self._attach(target)
+
+    def _attach(self, target):
+        """Drives the page whose DevTools address is `target`."""
         self.loop = asyncio.new_event_loop()
         threading.Thread(target=self.loop.run_forever, daemon=True).start()
         async def connect():
@@ -180,6 +186,25 @@ class Chromium:
         if self.phone:
             self.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
         self.resize(*self.size, self.ratio)
+
+    def new_tab(self, window=True):
+        """Another tab of this browser, in the same profile, driven as a
+        Chromium of its own; closing it closes the tab alone. It opens in a
+        window of its own, or (not `window`) in front of the tabs of this
+        one's window, which are then hidden: a window shows its front tab
+        alone."""
+        target = self.call("Target.createTarget", url="about:blank", newWindow=window)["targetId"]
+        tab = Chromium(profile=self.profile, width=self.size[0], height=self.size[1], ratio=self.ratio,
+                       phone=self.phone)
+        tab.own_profile = False
+        tab.target = target
+        tab.browser = self
+        try:
+            tab._attach(f"ws://127.0.0.1:{self.port}/devtools/page/{target}")
+        except BaseException:
+            tab.close()
+            raise
+        return tab
 
     def _wait(self, probe, timeout, what):
         deadline = time.monotonic() + timeout
@@ -197,6 +222,14 @@ class Chromium:
         return self.log.read().decode(errors="replace")[-4000:]
 
     def close(self):
+        if self.browser is not None:
+            # A tab: the browser closes it, and goes on.
+            try:
+                self._run(self.ws.close(), 10)
+                self.browser.call("Target.closeTarget", timeout=10, targetId=self.target)
+            except Exception:
+                pass
+            self.browser = None
         if self.proc is not None and self.proc.poll() is None:
             try:
                 self.call("Browser.close", timeout=10)
@@ -334,10 +367,12 @@ class Chromium:
 
     # --- input ---------------------------------------------------------
 
-    def key_down(self, name):
+    def key_down(self, name, repeat=False):
+        """A key goes down, or (`repeat`) a held key repeats."""
         key, code, vk, text = KEYS[name]
         self.call("Input.dispatchKeyEvent", type="keyDown" if text else "rawKeyDown", key=key, code=code,
-                  windowsVirtualKeyCode=vk, nativeVirtualKeyCode=vk, text=text, unmodifiedText=text)
+                  windowsVirtualKeyCode=vk, nativeVirtualKeyCode=vk, text=text, unmodifiedText=text,
+                  autoRepeat=repeat)
 
     def key_up(self, name):
         key, code, vk, _ = KEYS[name]

@@ -6,6 +6,7 @@
 // nothing new there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -146,8 +147,15 @@ TEST_F(IdleTest, SleepingShowsTheSameFramesAtTheSameTimes) {
           << "frame " << c << " was slept through but showed something new";
     }
   }
-  // A few frames a second: the clock's, the banner's blinks and the input.
+  // A few frames a second: the clock's, the banner's blinks and the input;
+  // as few while the help window shows (from 75003 to 83000).
   EXPECT_LT(slept.size() * 10, every.size()) << slept.size() << " of " << every.size();
+  const auto help_shown = [](const std::vector<Shown>& frames) {
+    return std::count_if(frames.begin(), frames.end(),
+                         [](const Shown& s) { return s.time >= 76000 && s.time < 83000; });
+  };
+  EXPECT_LT(help_shown(slept) * 10, help_shown(every))
+      << help_shown(slept) << " of " << help_shown(every) << " with the help window open";
 }
 
 }  // namespace
