@@ -17,3 +17,8 @@ string(SHA256 VERSION "${hashes}")
 string(SUBSTRING "${VERSION}" 0 16 VERSION)
 list(JOIN quoted ", " FILES)
 configure_file(${TEMPLATE} ${DIR}/${NAME}.sw.js @ONLY)
+# Its comments are for whoever reads the template.
+file(READ ${DIR}/${NAME}.sw.js text)
+string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" text "\n${text}")
+string(REGEX REPLACE "^\n" "" text "${text}")
+file(WRITE ${DIR}/${NAME}.sw.js "${text}")

@@ -177,15 +177,12 @@ if(EMSCRIPTEN)
   target_link_libraries(glyphconsole_platform PRIVATE PNG::PNG)
   target_compile_options(glyphconsole_platform PUBLIC -fexceptions)
   target_link_options(glyphconsole_platform PUBLIC
-    -fexceptions -sASYNCIFY -sALLOW_MEMORY_GROWTH -sMALLOC=emmalloc -lidbfs.js
+    -fexceptions -sASYNCIFY -sALLOW_MEMORY_GROWTH -lidbfs.js
     "--js-library=$<BUILD_INTERFACE:${glyphconsole_web_js}>$<INSTALL_INTERFACE:$<INSTALL_PREFIX>/${GLYPHCONSOLE_WEB_DIR}/web_backend.js>"
     "-sASYNCIFY_IMPORTS=['glyphconsole_web_wait','glyphconsole_web_keep','glyphconsole_web_store']"
     "-sASYNCIFY_REMOVE=[${glyphconsole_never_wait}${glyphconsole_program_never_wait}]"
-    -sENVIRONMENT=web
-    # The runtime reads from Module only what the page's template sets and
-    # what the data file's loader uses, and browsers all decode UTF-8.
-    "-sINCOMING_MODULE_JS_API=['arguments','print','printErr','onRuntimeInitialized','preRun','locateFile']"
-    -sTEXTDECODER=2 -sSUPPORT_ERRNO=0)
+    # Browsers all decode UTF-8.
+    -sENVIRONMENT=web -sTEXTDECODER=2 -sSUPPORT_ERRNO=0)
   set_property(TARGET glyphconsole_platform APPEND PROPERTY INTERFACE_LINK_DEPENDS
                $<BUILD_INTERFACE:${glyphconsole_web_js}>)
   # What runs once, or when the player opens a dialog, is built for size:

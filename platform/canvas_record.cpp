@@ -61,6 +61,13 @@ long long Area(const Rect& r) { return static_cast<long long>(r.w) * r.h; }
 // a second thread; for smaller ones waking it costs more than it saves.
 constexpr long long kSharedPixels = 1 << 20;
 
+// A page runs on one thread, and leaves the thread code out.
+#ifdef __EMSCRIPTEN__
+constexpr bool kHelperThread = false;
+#else
+constexpr bool kHelperThread = true;
+#endif
+
 // More stale areas than this are composed as the whole window: each costs a
 // test per recorded command.
 constexpr std::size_t kMostStale = 32;
@@ -436,7 +443,8 @@ void CanvasRecord::ComposeWhole(bool compare) {
       band_items_[band_fill_[static_cast<std::size_t>(k)]++] = record_[i];
     }
   }
-  if (!helper_ && !helper_failed_ && Area({0, 0, width_, height_}) >= kSharedPixels) {
+  if (kHelperThread && !helper_ && !helper_failed_ &&
+      Area({0, 0, width_, height_}) >= kSharedPixels) {
     try {
       helper_ = std::make_unique<Helper>(*this);
     } catch (const std::system_error&) {
