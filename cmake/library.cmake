@@ -138,7 +138,7 @@ if(EMSCRIPTEN)
   # buffers, whose only callbacks are the streams' own reads and writes;
   # libc++'s containers; the library's opening of the console and reading
   # of its settings, tilesets, palettes and PNG images (a warning there is a
-  # message box, which never waits), its text conversions, its sheets and
+  # message box, which never waits), its text conversions, its
   # canvas record, and the console's tilemaps. (Written with '.' for a
   # space, as Emscripten reads these lists.)
   set(glyphconsole_never_wait
@@ -162,7 +162,7 @@ if(EMSCRIPTEN)
       glyphconsole::display::FromBytes* glyphconsole::display::ReplaceText*
       glyphconsole::display::DecText* glyphconsole::platform::LoadPng*
       glyphconsole::platform::DecodePng* glyphconsole::platform::EncodePng*
-      "glyphconsole::platform::(anonymous.namespace)::DecodeRgba*" glyphconsole::platform::Sheet::*
+      "glyphconsole::platform::(anonymous.namespace)::DecodeRgba*"
       glyphconsole::platform::CanvasRecord::* glyphconsole::console::tilemap::*)
   list(TRANSFORM glyphconsole_never_wait REPLACE "(.+)" "'\\1'")
   list(JOIN glyphconsole_never_wait "," glyphconsole_never_wait)
