@@ -17,8 +17,9 @@
 #   OFFLINE  also a web app manifest (<target>.webmanifest: the title,
 #            standalone, black, the icons) and a service worker
 #            (<target>.sw.js) that keeps the page's files for use without a
-#            network, in a cache named after the build's content, so that a
-#            new build replaces the whole of it. The directory's own address
+#            network (the icons after the first once a browser installing
+#            the page has fetched them), in a cache named after the build's
+#            content, so that a new build replaces the whole of it. The directory's own address
 #            and its index.html show the page too. One such page per
 #            directory: a directory has one service worker.
 #   NEVER_WAIT  the program's functions that are never on the stack while
@@ -28,7 +29,8 @@
 #            for a smaller page. A function named wrongly breaks the page
 #            when it waits.
 # With no build type chosen the program is optimised, as a page is meant
-# to be served. Emscripten's JavaScript optimiser is run with Debian's acorn
+# to be served; an optimised page's JavaScript also has its local names
+# shortened, with the terser that comes with Emscripten. Emscripten's JavaScript optimiser is run with Debian's acorn
 # on node's path, so that no NODE_PATH needs setting.
 #
 # glyphconsole_WEB_DIR names the directory of the template, the default icon
@@ -46,6 +48,9 @@ find_path(glyphconsole_NODE_MODULES acorn/package.json
           PATHS /usr/share/nodejs /usr/lib/nodejs /usr/local/lib/node_modules /usr/lib/node_modules
           NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 mark_as_advanced(glyphconsole_NODE_MODULES)
+# The node that runs it, for the page's own steps after the link.
+find_program(glyphconsole_NODE NAMES node nodejs)
+mark_as_advanced(glyphconsole_NODE)
 
 # Sets `out` to "WIDTHxHEIGHT" of the PNG at `png`, or fails.
 function(glyphconsole_png_size out png)
@@ -119,6 +124,7 @@ function(glyphconsole_add_page target)
   string(REPLACE "<" "&lt;" title_html "${title_html}")
   set(head "<title>${title_html}</title>")
   set(icons_json)
+  set(later_files)
   set(page_files ${target}.html ${target}.js ${target}.wasm)
   foreach(icon IN LISTS page_ICON)
     get_filename_component(icon ${icon} ABSOLUTE)
@@ -130,7 +136,14 @@ function(glyphconsole_add_page target)
       string(APPEND head "\n<link rel=\"icon\" type=\"image/png\" sizes=\"${size}\" href=\"${name}\">")
     endif()
     list(APPEND icons_json "{\"src\": \"${name}\", \"sizes\": \"${size}\", \"type\": \"image/png\"}")
-    list(APPEND page_files ${name})
+    # The page shows the first; the others only an installing browser asks
+    # for.
+    list(LENGTH icons_json icons)
+    if(icons GREATER 1)
+      list(APPEND later_files ${name})
+    else()
+      list(APPEND page_files ${name})
+    endif()
     add_custom_command(TARGET ${target} POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E copy_if_different ${icon} $<TARGET_FILE_DIR:${target}>/${name})
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${icon})
@@ -177,6 +190,7 @@ function(glyphconsole_add_page target)
     target_compile_definitions(${target} PRIVATE NDEBUG)
     target_link_options(${target} PRIVATE -O3)
   endif()
+  set(node_path)
   if(glyphconsole_NODE_MODULES)
     set(node_path ${glyphconsole_NODE_MODULES})
     if(DEFINED ENV{NODE_PATH})
@@ -184,6 +198,14 @@ function(glyphconsole_add_page target)
     endif()
     set_property(TARGET ${target} PROPERTY CXX_LINKER_LAUNCHER
                  ${CMAKE_COMMAND} -E env NODE_PATH=${node_path})
+  endif()
+  # An optimised page's JavaScript with short local names; a build for a
+  # debugger keeps them.
+  set(terser ${EMSCRIPTEN_ROOT_PATH}/third_party/terser/terser.js)
+  if(glyphconsole_NODE AND EXISTS ${terser})
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND "$<$<NOT:$<CONFIG:Debug,RelWithDebInfo>>:${CMAKE_COMMAND};-E;env;NODE_PATH=${node_path};${glyphconsole_NODE};${web_dir}/shorten_names.js;${terser};$<TARGET_FILE_DIR:${target}>/${target}.js>"
+      COMMAND_EXPAND_LISTS VERBATIM)
   endif()
 
   if(page_OFFLINE)
@@ -206,10 +228,11 @@ function(glyphconsole_add_page target)
 ]])
     list(APPEND page_files ${target}.webmanifest)
     list(JOIN page_files "," files)
+    list(JOIN later_files "," later)
     add_custom_command(TARGET ${target} POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E copy_if_different ${manifest} $<TARGET_FILE_DIR:${target}>/
       COMMAND ${CMAKE_COMMAND} -DDIR=$<TARGET_FILE_DIR:${target}> -DNAME=${target}
-              -DFILES=${files} -DTEMPLATE=${web_dir}/offline.js
+              -DFILES=${files} -DLATER=${later} -DTEMPLATE=${web_dir}/offline.js
               -P ${offline_script}
       VERBATIM)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web_dir}/offline.js)

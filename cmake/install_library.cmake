@@ -37,7 +37,7 @@ install(FILES ${glyphconsole_asset_files} DESTINATION ${GLYPHCONSOLE_DATA_DIR} C
 if(EMSCRIPTEN)
   set(glyphconsole_for_web ON)
   install(FILES platform/web/web_backend.js platform/web/page.html platform/web/offline.js
-                platform/web/glyphconsole-192.png
+                platform/web/shorten_names.js platform/web/glyphconsole-192.png
           DESTINATION ${GLYPHCONSOLE_WEB_DIR} COMPONENT devel)
   install(FILES cmake/glyphconsole_page.cmake cmake/glyphconsole_offline.cmake
           DESTINATION ${GLYPHCONSOLE_CMAKE_DIR} COMPONENT devel)

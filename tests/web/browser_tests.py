@@ -941,8 +941,10 @@ def rebuild(site_dir, marker):
         with open(os.path.join(site_dir, name), "w", encoding="utf-8") as f:
             f.write(html)
     with open(os.path.join(site_dir, "vornect.sw.js"), encoding="utf-8") as f:
-        files = re.search(r"var FILES = \[(.*)\];", f.read()).group(1).replace("'", "").replace(" ", "")
-    subprocess.run(["cmake", f"-DDIR={site_dir}", "-DNAME=vornect", f"-DFILES={files}",
+        worker = f.read()
+    files, later = (re.search(rf"var {name} = \[(.*)\];", worker).group(1).replace("'", "").replace(" ", "")
+                    for name in ("FILES", "LATER"))
+    subprocess.run(["cmake", f"-DDIR={site_dir}", "-DNAME=vornect", f"-DFILES={files}", f"-DLATER={later}",
                     f"-DTEMPLATE={REPO}/platform/web/offline.js",
                     "-P", f"{REPO}/cmake/glyphconsole_offline.cmake"], check=True)
 
@@ -970,6 +972,11 @@ def offline(args, site, palette):
             first_cache = kept_caches(browser)
             check(len(first_cache) == 1, f"one cache of the page's files ({first_cache})")
             check("/favicon.ico" not in served.requested, "no request for a favicon.ico")
+            # The worker keeps the page as it was loaded, and leaves the
+            # icon only an installing browser asks for until it does.
+            check("/vornect.html" not in served.requested and "/vornect-512.png" not in served.requested,
+                  f"the first visit downloads no second page and no install-only icon ({served.requested})")
+            check(browser.evaluate("fetch('vornect-512.png').then(r => r.ok)"), "the larger icon, when asked for")
 
             # The network gone: the site unreachable and the page told so.
             served.set_down(True)
@@ -983,6 +990,8 @@ def offline(args, site, palette):
             check(page.all_covered(shot), "offline, M, 1, Enter: a new round")
             page.win_one_mine()
             check(page.banner_blinks(), "offline, a round is played and won")
+            check(browser.evaluate("fetch('vornect-512.png').then(r => r.ok, () => false)"),
+                  "offline, the larger icon once asked for")
             served.set_down(False)
             browser.call("Network.emulateNetworkConditions", offline=False, latency=0,
                          downloadThroughput=-1, uploadThroughput=-1)
