@@ -29,9 +29,10 @@
 #            for a smaller page. A function named wrongly breaks the page
 #            when it waits.
 # With no build type chosen the program is optimised, as a page is meant
-# to be served; an optimised page's JavaScript also has its local names
-# shortened, with the terser that comes with Emscripten. Emscripten's JavaScript optimiser is run with Debian's acorn
-# on node's path, so that no NODE_PATH needs setting.
+# to be served, and its JavaScript (the service worker's too) has its local
+# names shortened with the terser that comes with Emscripten. Emscripten's
+# JavaScript optimiser is run with Debian's acorn on node's path, so that no
+# NODE_PATH needs setting.
 #
 # glyphconsole_WEB_DIR names the directory of the template, the default icon
 # and the service worker's template (the installed package's
@@ -202,10 +203,11 @@ function(glyphconsole_add_page target)
   # An optimised page's JavaScript with short local names; a build for a
   # debugger keeps them.
   set(terser ${EMSCRIPTEN_ROOT_PATH}/third_party/terser/terser.js)
-  if(glyphconsole_NODE AND EXISTS ${terser})
-    add_custom_command(TARGET ${target} POST_BUILD
-      COMMAND "$<$<NOT:$<CONFIG:Debug,RelWithDebInfo>>:${CMAKE_COMMAND};-E;env;NODE_PATH=${node_path};${glyphconsole_NODE};${web_dir}/shorten_names.js;${terser};$<TARGET_FILE_DIR:${target}>/${target}.js>"
-      COMMAND_EXPAND_LISTS VERBATIM)
+  set(shorten)
+  if(glyphconsole_NODE AND glyphconsole_NODE_MODULES AND EXISTS ${terser})
+    set(shorten "$<$<NOT:$<CONFIG:Debug,RelWithDebInfo>>:${CMAKE_COMMAND};-E;env;NODE_PATH=${node_path};${glyphconsole_NODE};${web_dir}/shorten_names.js;${terser};$<TARGET_FILE_DIR:${target}>/${target}")
+    add_custom_command(TARGET ${target} POST_BUILD COMMAND "${shorten}.js>" COMMAND_EXPAND_LISTS VERBATIM)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web_dir}/shorten_names.js)
   endif()
 
   if(page_OFFLINE)
@@ -235,6 +237,9 @@ function(glyphconsole_add_page target)
               -DFILES=${files} -DLATER=${later} -DTEMPLATE=${web_dir}/offline.js
               -P ${offline_script}
       VERBATIM)
+    if(shorten)
+      add_custom_command(TARGET ${target} POST_BUILD COMMAND "${shorten}.sw.js>" COMMAND_EXPAND_LISTS VERBATIM)
+    endif()
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web_dir}/offline.js)
   endif()
 endfunction()

@@ -942,7 +942,7 @@ def rebuild(site_dir, marker):
             f.write(html)
     with open(os.path.join(site_dir, "vornect.sw.js"), encoding="utf-8") as f:
         worker = f.read()
-    files, later = (re.search(rf"var {name} = \[(.*)\];", worker).group(1).replace("'", "").replace(" ", "")
+    files, later = (re.sub(r"['\" ]", "", re.search(rf"var {name} ?= ?\[(.*?)\];", worker).group(1))
                     for name in ("FILES", "LATER"))
     subprocess.run(["cmake", f"-DDIR={site_dir}", "-DNAME=vornect", f"-DFILES={files}", f"-DLATER={later}",
                     f"-DTEMPLATE={REPO}/platform/web/offline.js",
