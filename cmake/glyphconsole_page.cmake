@@ -19,9 +19,9 @@
 #            (<target>.sw.js) that keeps the page's files for use without a
 #            network (the icons after the first once a browser installing
 #            the page has fetched them), in a cache named after the build's
-#            content, so that a new build replaces the whole of it. The directory's own address
-#            and its index.html show the page too. One such page per
-#            directory: a directory has one service worker.
+#            content, so that a new build replaces the whole of it. The
+#            directory's own address and its index.html show the page too.
+#            One such page per directory: a directory has one service worker.
 #   NEVER_WAIT  the program's functions that are never on the stack while
 #            the page waits (in Flip, WaitInput, IdleFrames, the dialogs or
 #            the browser's storage), as wasm names with * for any text and

@@ -1,8 +1,8 @@
 // The service worker of a glyphconsole page that asked to work offline
 // (glyphconsole_add_page(... OFFLINE)), written at each build with the page's
 // files and a version made of their content. The first visit keeps every
-// file the page loads in a cache of that version; later visits are served from it, with or
-// without a network. A new build is a new worker: it fills a cache of its
+// file the page loads in a cache of that version; later visits are served
+// from it, with or without a network. A new build is a new worker: it fills a cache of its
 // own, takes over, and the page reloads onto it, so the page's .js never
 // meets another build's .wasm.
 'use strict';
@@ -76,7 +76,7 @@ self.addEventListener('fetch', function(event) {
       .then(function(kept) {
         if (kept) return kept;
         return fetch(request).then(function(response) {
-          if (later && response.ok) cache.put(request, response.clone());
+          if (later && response.ok) event.waitUntil(cache.put(request, response.clone()));
           return response;
         });
       });
